@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Configures (once) and builds into build/<type>; usage: build.sh [Release|Debug|Sanitize] [targets...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+type="${1:-Release}"; shift || true
+dir="$root/build/$(echo "$type" | tr '[:upper:]' '[:lower:]')"
+args=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
+case "$type" in
+  Debug) args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug) ;;
+  Sanitize) args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELISIM_SANITIZE=ON -DHELISIM_BENCH=OFF) ;;
+esac
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$root" -B "$dir" "${args[@]}" >/dev/null
+fi
+if [ $# -gt 0 ]; then
+  cmake --build "$dir" --target "$@"
+else
+  cmake --build "$dir"
+fi

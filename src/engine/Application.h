@@ -1,0 +1,50 @@
+#pragma once
+// The main loop. The game owns the fixed-step accumulator and gives the physics one constant
+// step. One frame, in this order:
+//   1. Time: the frame time (capped at Time::maximumDeltaTime) is added to the accumulator.
+//   2. Input: the backend polls its events (keys, mouse, touches, device changes).
+//   3. start() of components that have not started yet.
+//   4. While the accumulator holds a whole fixed step:
+//        device axes are sampled (so a stick movement reaches this very step),
+//        every component's fixedUpdate() (the flight model reads its inputs here),
+//        the physics world steps once and reports the collisions that began in that step,
+//        destroyed objects are removed.
+//      Components run before the world so the forces they add act in the same step.
+//   5. update() of every component, then lateUpdate() (the camera follows what moved).
+//   6. Destroyed objects are removed; the input backend ends its frame.
+//   7. A scene load asked for during the frame happens now.
+//   8. The front-end draws (Application only calls the hook; headless has none).
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    struct Hooks {
+        std::function<void()> render;                 // step 8
+        std::function<void(float alpha)> beforeDraw;  // interpolation factor between the last two steps
+    };
+
+    Application();
+    ~Application();
+
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // Builds the first scene.
+    bool start(const std::string& firstScene);
+    // Runs one frame of the given length in seconds.
+    void frame(float frameTime);
+    // Runs frames of frameTime until `seconds` of frame time have passed or the application quits.
+    void runFor(double seconds, float frameTime);
+
+    // Fraction of a fixed step that the accumulator holds after the last step (0..1).
+    float interpolationAlpha() const;
+    long physicsSteps() const { return steps_; }
+
+private:
+    Hooks hooks_;
+    double accumulator_ = 0.0;
+    long steps_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/Input.h"
+
+#include <array>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+struct InputGlobals {
+    InputState state;
+    std::shared_ptr<InputBackend> backend;
+    std::set<std::string> reportedMissing;
+};
+
+InputGlobals& globals()
+{
+    static InputGlobals g;
+    return g;
+}
+
+struct KeyEntry {
+    KeyCode key;
+    const char* name;
+};
+
+constexpr std::array<KeyEntry, 50> keyNames{{
+    {KeyCode::A, "a"}, {KeyCode::B, "b"}, {KeyCode::C, "c"}, {KeyCode::D, "d"}, {KeyCode::E, "e"},
+    {KeyCode::F, "f"}, {KeyCode::G, "g"}, {KeyCode::H, "h"}, {KeyCode::I, "i"}, {KeyCode::J, "j"},
+    {KeyCode::K, "k"}, {KeyCode::L, "l"}, {KeyCode::M, "m"}, {KeyCode::N, "n"}, {KeyCode::O, "o"},
+    {KeyCode::P, "p"}, {KeyCode::Q, "q"}, {KeyCode::R, "r"}, {KeyCode::S, "s"}, {KeyCode::T, "t"},
+    {KeyCode::U, "u"}, {KeyCode::V, "v"}, {KeyCode::W, "w"}, {KeyCode::X, "x"}, {KeyCode::Y, "y"},
+    {KeyCode::Z, "z"}, {KeyCode::Alpha0, "0"}, {KeyCode::Alpha1, "1"}, {KeyCode::Alpha2, "2"},
+    {KeyCode::Alpha3, "3"}, {KeyCode::Alpha4, "4"}, {KeyCode::Alpha5, "5"}, {KeyCode::Alpha6, "6"},
+    {KeyCode::Alpha7, "7"}, {KeyCode::Alpha8, "8"}, {KeyCode::Alpha9, "9"}, {KeyCode::Space, "space"},
+    {KeyCode::Escape, "escape"}, {KeyCode::Minus, "minus"}, {KeyCode::Equals, "equals"},
+    {KeyCode::Return, "return"}, {KeyCode::Backspace, "backspace"}, {KeyCode::Tab, "tab"},
+    {KeyCode::F11, "f11"}, {KeyCode::LeftArrow, "left"}, {KeyCode::RightArrow, "right"},
+    {KeyCode::UpArrow, "up"}, {KeyCode::DownArrow, "down"}, {KeyCode::None, "none"}, {KeyCode::None, "none"},
+}};
+
+float lookup(const std::map<std::string, float>& axes, const std::string& name)
+{
+    auto it = axes.find(name);
+    if (it != axes.end())
+        return it->second;
+    auto& g = globals();
+    if (g.reportedMissing.insert(name).second)
+        Log::error("Input Axis " + name + " is not setup.");
+    return 0.0f;
+}
+
+} // namespace
+
+KeyCode keyFromName(const std::string& name)
+{
+    for (auto& e : keyNames)
+        if (name == e.name)
+            return e.key;
+    return KeyCode::None;
+}
+
+const char* keyName(KeyCode key)
+{
+    for (auto& e : keyNames)
+        if (e.key == key)
+            return e.name;
+    return "none";
+}
+
+float Input::getAxis(const std::string& name) { return lookup(globals().state.axes, name); }
+float Input::getAxisRaw(const std::string& name) { return lookup(globals().state.rawAxes, name); }
+bool Input::hasAxis(const std::string& name) { return globals().state.axes.count(name) != 0; }
+bool Input::getKey(KeyCode key) { return globals().state.keysDown.count(key) != 0; }
+glm::vec3 Input::mousePosition() { return globals().state.mousePosition; }
+int Input::touchCount() { return static_cast<int>(globals().state.touches.size()); }
+
+Touch Input::getTouch(int index)
+{
+    auto& touches = globals().state.touches;
+    if (index < 0 || index >= static_cast<int>(touches.size()))
+        return {};
+    return touches[static_cast<size_t>(index)];
+}
+
+bool Input::cursorVisible() { return globals().state.cursorVisible; }
+void Input::setCursorVisible(bool visible) { globals().state.cursorVisible = visible; }
+InputState& Input::state() { return globals().state; }
+void Input::setBackend(std::shared_ptr<InputBackend> backend) { globals().backend = std::move(backend); }
+InputBackend* Input::backend() { return globals().backend.get(); }
+
+void Input::reset()
+{
+    auto& g = globals();
+    g.state = InputState{};
+    g.backend.reset();
+    g.reportedMissing.clear();
+}
+
+void Input::beginFrame()
+{
+    auto& g = globals();
+    if (g.backend)
+        g.backend->beginFrame(g.state);
+}
+
+void Input::sampleAxes()
+{
+    auto& g = globals();
+    if (g.backend)
+        g.backend->sampleAxes(g.state);
+}
+
+void Input::endFrame()
+{
+    auto& g = globals();
+    if (g.backend)
+        g.backend->endFrame(g.state);
+}
+
+} // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// A loaded scene: its objects, their components and its physics world.
+// Destruction of objects and components is deferred to the end of the physics step or
+// frame in which it was asked for, as components expect of a game engine.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+
+    // First object active in the hierarchy with this tag (or name), or nullptr.
+    GameObject* findWithTag(const std::string& tag) const;
+    GameObject* find(const std::string& name) const;
+    // Any object, active or not.
+    GameObject* findAnyWithName(const std::string& name) const;
+
+    template <class T>
+    T* findComponent() const
+    {
+        for (auto& o : objects_)
+            if (!o->destroyed())
+                if (T* t = o->getComponent<T>())
+                    return t;
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> findComponents() const
+    {
+        std::vector<T*> found;
+        for (auto& o : objects_)
+            if (!o->destroyed())
+                for (T* t : o->getComponents<T>())
+                    found.push_back(t);
+        return found;
+    }
+
+    // Destroys the object, its children and their components at the end of the step or frame.
+    void destroy(GameObject* object);
+    void destroy(Component* component);
+
+    PhysicsWorld& physics();
+    bool hasPhysics() const { return physics_ != nullptr; }
+
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Scene building: components added while building wake up together at the end.
+    bool building() const { return building_; }
+    void beginBuilding() { building_ = true; }
+    void finishBuilding();
+
+    // Main loop steps.
+    void startPending();
+    void fixedUpdate();
+    void physicsStep(float dt);
+    void update();
+    void lateUpdate();
+    void processDestroyed();
+    // Ends every component (onDestroy), as when another scene replaces this one.
+    void teardown();
+
+private:
+    friend class GameObject;
+    void componentAdded(Component* component);
+    void markDestroyed(GameObject* object);
+    template <class F>
+    void forEachLive(F&& f);
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> live_;     // every component, in creation order
+    std::vector<Component*> toWake_;   // added while building
+    std::unique_ptr<PhysicsWorld> physics_;
+    bool building_ = false;
+    bool pendingDestroy_ = false;
+    bool tornDown_ = false;
+};
+
+} // namespace engine

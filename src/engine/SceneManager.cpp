@@ -1,0 +1,85 @@
+#include "engine/SceneManager.h"
+
+#include <map>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+struct SceneState {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::unique_ptr<Scene> active;
+    std::string pending;
+};
+
+SceneState& state()
+{
+    static SceneState s;
+    return s;
+}
+
+} // namespace
+
+void SceneManager::registerScene(const std::string& name, Builder builder)
+{
+    state().builders[name] = std::move(builder);
+}
+
+bool SceneManager::hasScene(const std::string& name) { return state().builders.count(name) != 0; }
+void SceneManager::clearRegistry() { state().builders.clear(); }
+
+void SceneManager::loadScene(const std::string& name)
+{
+    if (!hasScene(name)) {
+        Log::error("Scene '" + name + "' couldn't be loaded because it is not in the list of scenes");
+        return;
+    }
+    state().pending = name;
+}
+
+Scene* SceneManager::activeScene() { return state().active.get(); }
+
+std::string SceneManager::activeSceneName()
+{
+    return state().active ? state().active->name() : std::string();
+}
+
+const std::string& SceneManager::pendingLoad() { return state().pending; }
+
+bool SceneManager::applyPendingLoad()
+{
+    SceneState& s = state();
+    if (s.pending.empty())
+        return false;
+    std::string name;
+    name.swap(s.pending);
+    return loadNow(name);
+}
+
+bool SceneManager::loadNow(const std::string& name)
+{
+    SceneState& s = state();
+    auto it = s.builders.find(name);
+    if (it == s.builders.end()) {
+        Log::error("Scene '" + name + "' couldn't be loaded because it is not in the list of scenes");
+        return false;
+    }
+    unload();
+    s.active = std::make_unique<Scene>(name);
+    s.active->beginBuilding();
+    it->second(*s.active);
+    s.active->finishBuilding();
+    return true;
+}
+
+void SceneManager::unload()
+{
+    SceneState& s = state();
+    if (s.active) {
+        s.active->teardown();
+        s.active.reset();
+    }
+}
+
+} // namespace engine

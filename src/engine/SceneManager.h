@@ -1,0 +1,32 @@
+#pragma once
+// Scenes registered by name and loaded by name. A load asked for during a frame happens at
+// the end of that frame: the current scene's components end, then the new scene is built.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Scene.h"
+
+namespace engine {
+
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    static void registerScene(const std::string& name, Builder builder);
+    static bool hasScene(const std::string& name);
+    static void clearRegistry();
+
+    static void loadScene(const std::string& name);
+    static Scene* activeScene();
+    static std::string activeSceneName();
+    static const std::string& pendingLoad();
+
+    // Main loop: performs a pending load; returns true if a new scene was built.
+    static bool applyPendingLoad();
+    // Builds the named scene right away (start-up, tests).
+    static bool loadNow(const std::string& name);
+    static void unload();
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+float frameDelta = 0.0f;
+float unscaledDelta = 0.0f;
+float fixedDelta = Time::defaultFixedDeltaTime;
+float elapsed = 0.0f;
+float fixedElapsed = 0.0f;
+long frames = 0;
+bool fixedStep = false;
+} // namespace
+
+float Time::deltaTime() { return fixedStep ? fixedDelta : frameDelta; }
+float Time::unscaledDeltaTime() { return unscaledDelta; }
+float Time::fixedDeltaTime() { return fixedDelta; }
+float Time::time() { return elapsed; }
+float Time::fixedTime() { return fixedElapsed; }
+long Time::frameCount() { return frames; }
+bool Time::inFixedStep() { return fixedStep; }
+
+void Time::setFixedDeltaTime(float dt) { fixedDelta = dt; }
+
+void Time::beginFrame(float frameTime, float unscaledFrameTime)
+{
+    frameDelta = frameTime;
+    unscaledDelta = unscaledFrameTime;
+    elapsed += frameTime;
+    ++frames;
+}
+
+void Time::beginFixedStep() { fixedStep = true; }
+
+void Time::endFixedStep()
+{
+    fixedStep = false;
+    fixedElapsed += fixedDelta;
+}
+
+void Time::reset()
+{
+    frameDelta = unscaledDelta = elapsed = fixedElapsed = 0.0f;
+    fixedDelta = defaultFixedDeltaTime;
+    frames = 0;
+    fixedStep = false;
+}
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Frame and physics-step time, in seconds, as the main loop sets it.
+// During a physics step deltaTime() is the fixed step, as components expect.
+namespace engine {
+
+class Time {
+public:
+    static constexpr float defaultFixedDeltaTime = 0.02f; // s, 50 Hz physics
+    static constexpr float maximumDeltaTime = 0.3333333f;  // s, longest frame the loop catches up on
+
+    static float deltaTime();          // frame time, or the fixed step inside a physics step
+    static float unscaledDeltaTime();  // the frame's real duration
+    static float fixedDeltaTime();
+    static float time();               // sum of frame times since the loop started
+    static float fixedTime();          // sum of fixed steps
+    static long frameCount();
+    static bool inFixedStep();
+
+    // Main loop only.
+    static void setFixedDeltaTime(float dt);
+    static void beginFrame(float frameTime, float unscaledFrameTime);
+    static void beginFixedStep();
+    static void endFixedStep();
+    static void reset();
+};
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "engine/Application.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+struct Recorder : Component {
+    std::vector<std::string>* calls = &::calls;
+    std::string id;
+    void awake() override { calls->push_back(id + ":awake"); }
+    void start() override { calls->push_back(id + ":start"); }
+    void fixedUpdate() override { calls->push_back(id + ":fixed"); }
+    void update() override { calls->push_back(id + ":update"); }
+    void lateUpdate() override { calls->push_back(id + ":late"); }
+    void onDestroy() override { calls->push_back(id + ":destroy"); }
+};
+
+void buildOne(Scene& scene)
+{
+    auto* o = scene.createObject("obj");
+    o->setTag("Player");
+    auto* r = o->addComponent<Recorder>();
+    r->calls = &calls;
+    r->id = scene.name();
+}
+
+} // namespace
+
+TEST(Scene, LifecycleOrderAndDeferredLoad)
+{
+    calls.clear();
+    SceneManager::clearRegistry();
+    SceneManager::registerScene("one", buildOne);
+    SceneManager::registerScene("two", buildOne);
+    Application app;
+    ASSERT_TRUE(app.start("one"));
+    app.frame(0.02f);
+    std::vector<std::string> expect{"one:awake", "one:start", "one:fixed", "one:update", "one:late"};
+    EXPECT_EQ(calls, expect);
+
+    calls.clear();
+    SceneManager::loadScene("two");
+    EXPECT_EQ(SceneManager::activeSceneName(), "one");
+    app.frame(0.02f);
+    std::vector<std::string> expect2{"one:fixed", "one:update", "one:late", "one:destroy", "two:awake"};
+    EXPECT_EQ(calls, expect2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "two");
+    EXPECT_NE(SceneManager::activeScene()->findWithTag("Player"), nullptr);
+    SceneManager::unload();
+}
+
+TEST(Scene, FixedStepsFollowTheAccumulator)
+{
+    calls.clear();
+    SceneManager::clearRegistry();
+    SceneManager::registerScene("one", buildOne);
+    Application app;
+    app.start("one");
+    for (int i = 0; i < 60; ++i)
+        app.frame(1.0f / 60.0f);
+    EXPECT_EQ(app.physicsSteps(), 50);
+    SceneManager::unload();
+}
+
+TEST(Scene, DestroyIsDeferredAndRemovesChildren)
+{
+    calls.clear();
+    Scene scene("s");
+    auto* parent = scene.createObject("parent");
+    auto* child = scene.createObject("child", parent);
+    child->setTag("Destroy");
+    auto* r = child->addComponent<Recorder>();
+    r->calls = &calls;
+    r->id = "c";
+    scene.destroy(parent);
+    EXPECT_EQ(scene.findWithTag("Destroy"), nullptr);
+    EXPECT_EQ(scene.objects().size(), 2u);
+    scene.processDestroyed();
+    EXPECT_EQ(scene.objects().size(), 0u);
+    EXPECT_EQ(calls.back(), "c:destroy");
+}
+
+TEST(Transform, LeftHandedConventions)
+{
+    Scene scene("s");
+    auto& t = scene.createObject("o")->transform();
+    t.setEulerAngles({0, 90, 0});
+    EXPECT_NEAR(t.forward().x, 1.0f, 1e-6f); // positive yaw turns the nose right
+    t.setEulerAngles({30, 40, 50});
+    glm::vec3 e = t.eulerAngles();
+    EXPECT_NEAR(e.x, 30, 1e-3);
+    EXPECT_NEAR(e.y, 40, 1e-3);
+    EXPECT_NEAR(e.z, 50, 1e-3);
+    t.setEulerAngles({0, 0, 0});
+    t.setPosition({0, 0, 0});
+    t.lookAt({5, 0, 0});
+    EXPECT_NEAR(t.forward().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(t.up().y, 1.0f, 1e-6f);
+    auto& child = scene.createObject("c", &t.gameObject())->transform();
+    child.setLocalPosition({0, 0, 2});
+    EXPECT_NEAR(child.position().x, 2.0f, 1e-5f);
+    t.rotateAround({0, 0, 0}, {0, 1, 0}, 90); // now facing -z
+    EXPECT_NEAR(t.forward().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(child.position().z, -2.0f, 1e-5f);
+}
