@@ -1,8 +1,12 @@
-# helisim_library(name dir DEPS ... [EXCLUDE file ...])
-# A static library hs_<name> from every .cpp under <dir> (src/engine leaves out its platform/ folder).
-function(helisim_library name dir)
+# helisim_library(name dir... DEPS ... [EXCLUDE file ...])
+# A static library hs_<name> from every .cpp under the dirs (src/engine leaves out its platform/ folder).
+function(helisim_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  set(sources)
+  foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   if(name STREQUAL "engine")
     list(FILTER sources EXCLUDE REGEX "/src/engine/platform/")
   endif()
