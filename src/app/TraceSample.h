@@ -1,0 +1,26 @@
+#pragma once
+// One row of the headless runner's flight trace, taken after every physics step.
+#include <string>
+
+namespace app {
+
+struct TraceSample {
+    float t = 0;              // s, flight time of the step
+    std::string scene;
+    float x = 0, y = 0, z = 0;         // m, world position (y up)
+    float heading = 0;        // deg, grows as the nose turns clockwise seen from above
+    float pitch = 0;          // deg, nose up positive
+    float roll = 0;           // deg, right side down positive
+    float vx = 0, vy = 0, vz = 0;      // m/s, world velocity
+    float rpm = 0, rpm_set = 0;
+    int thr = 0;
+    float autorotation = 0;
+    float Pitch = 0, Rudder = 0, Aileron = 0, Elevator = 0, Throttle = 0;
+    int crash = 0;            // 1 while a main-rotor strike is pending
+};
+
+// Fills the sample from the active scene; false when no flight is running
+// (then only t and scene are meaningful).
+bool sampleFlight(TraceSample& sample);
+
+} // namespace app
