@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/OpenALAudio.h"
 #include "support/TestSupport.h"
@@ -199,4 +200,33 @@ TEST(OpenALAudio, ADeviceThatFailsToOpenWarnsOnceAndRunsSilently)
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].type, LogType::Warning);
     EXPECT_NE(log.entries()[0].condition.find("without sound"), std::string::npos);
+}
+
+TEST(OpenALAudio, AsALayerItFollowsTheActiveScene)
+{
+    testsupport::LogCapture log;
+    SceneManager::clearRegistry();
+    SceneManager::registerScene("Field", [](Scene& scene) {
+        for (const char* name : {"audioS", "audioBlade"}) {
+            auto* source = scene.createObject(name)->addComponent<AudioSource>();
+            source->clip = sine(440.0);
+            source->loop = true;
+        }
+    });
+    SceneManager::registerScene("Main_menu", [](Scene&) {});
+
+    OpenALAudio audio; // the default device (the null driver in test runs)
+    ASSERT_TRUE(audio.init());
+    ASSERT_TRUE(audio.hasDevice()) << "no warning expected: " << log.entries().size();
+    SceneManager::loadNow("Field");
+    audio.draw();
+    EXPECT_EQ(audio.sourceCount(), 2u);
+    SceneManager::loadNow("Main_menu");
+    audio.draw();
+    EXPECT_EQ(audio.sourceCount(), 0u);
+    EXPECT_EQ(audio.bufferCount(), 0u);
+    audio.shutdown();
+    SceneManager::unload();
+    SceneManager::clearRegistry();
+    EXPECT_TRUE(log.entries().empty());
 }
