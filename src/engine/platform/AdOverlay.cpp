@@ -16,7 +16,7 @@ constexpr float skipWidth = 132.0f;     // pixels
 constexpr float skipHeight = 44.0f;     // pixels
 constexpr float skipMargin = 18.0f;     // pixels from the top-right corner
 
-float uiScale(float windowHeight) { return std::clamp(windowHeight / 720.0f, 0.6f, 2.0f); }
+float uiScale(float windowHeight) { return std::clamp(windowHeight / 720.0f, 0.75f, 2.0f); }
 
 void centredText(ImDrawList* list, float fontSize, ImVec2 centre, ImU32 colour, const std::string& text)
 {
@@ -33,7 +33,7 @@ void drawBanner(ImDrawList* list, const ads::AdService& service, ImVec2 display)
     list->AddRectFilledMultiColor(a, b, IM_COL32(255, 196, 64, 255), IM_COL32(255, 120, 48, 255),
                                   IM_COL32(220, 72, 40, 255), IM_COL32(235, 150, 40, 255));
     list->AddRect(a, b, IM_COL32(60, 30, 10, 255), 0.0f, 0, 2.0f);
-    float font = ImGui::GetFontSize() * uiScale(display.y);
+    float font = ImGui::GetFontSize();  // the UI layer sizes its font for the window
     std::string label = service.testMode() ? "Test advert" : "Advert";
     centredText(list, font, ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2), IM_COL32(30, 16, 8, 255), label);
 }
@@ -42,7 +42,7 @@ void drawVideo(ImDrawList* list, ads::AdService& service, ImVec2 display)
 {
     const ads::VideoOverlay& video = service.video();
     float scale = uiScale(display.y);
-    float font = ImGui::GetFontSize() * scale;
+    float font = ImGui::GetFontSize();
     list->AddRectFilled(ImVec2(0, 0), display, IM_COL32(10, 12, 18, 255));
 
     // The advert's picture: a 16:9 panel in the middle.
@@ -88,7 +88,7 @@ void drawVideo(ImDrawList* list, ads::AdService& service, ImVec2 display)
     if (video.canSkip()) {
         list->AddRectFilled(sa, sb, hovered ? IM_COL32(255, 255, 255, 235) : IM_COL32(230, 232, 238, 210),
                             6.0f * scale);
-        centredText(list, font * 1.2f, ImVec2((sa.x + sb.x) / 2, (sa.y + sb.y) / 2), IM_COL32(10, 12, 18, 255),
+        centredText(list, font, ImVec2((sa.x + sb.x) / 2, (sa.y + sb.y) / 2), IM_COL32(10, 12, 18, 255),
                     "Skip  >>");
     } else {
         char wait[32];
