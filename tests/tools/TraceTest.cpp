@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 #include "headless/Trace.h"
+#include "support/LocaleGuard.h"
 #include "support/TestSupport.h"
 
 using namespace headless;
@@ -23,11 +22,12 @@ TEST(Trace, HeaderAndOneRow)
     s.Pitch = 0.25f, s.Rudder = -1, s.Aileron = 0, s.Elevator = 0.5f, s.Throttle = 0.1f;
     s.crash = 1;
     // The numbers keep a decimal point in a decimal-comma locale.
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    std::string saved = previous ? previous : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
-    std::string row = traceRow(s);
-    std::setlocale(LC_ALL, saved.c_str());
+    std::string row;
+    {
+        testsupport::LocaleGuard comma(testsupport::decimalCommaLocale);
+        EXPECT_TRUE(comma.ok());
+        row = traceRow(s);
+    }
     EXPECT_EQ(row, "1.5,Field,1.25,-2,3,90,-0.5,10,0.1,0.2,0.3,2150.5,2200,55,1,0.25,-1,0,0.5,0.1,1\n");
     s.scene = "a,\"b\"";
     EXPECT_EQ(traceRow(s).substr(0, 14), "1.5,\"a,\"\"b\"\"\",");
