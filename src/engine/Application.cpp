@@ -41,6 +41,7 @@ void Application::frame(float frameTime)
             Time::endFixedStep();
             ++steps_;
         }
+        Time::setInterpolationAlpha(interpolationAlpha());
         scene->update();
         scene->lateUpdate();
         scene->processDestroyed();
