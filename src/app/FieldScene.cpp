@@ -119,7 +119,7 @@ void buildFieldScene(Scene& scene)
     controller->trotor = &tailRotor->transform();
     controller->trotor_center = &tailHub->transform();
 
-    const presentation::HeliSoundSet sounds = presentation::HeliSounds::make({});
+    const presentation::HeliSounds sounds = presentation::HeliSounds::make();
     addSound(heli, controller->audioS, sounds.motor);
     addSound(heli, controller->audioBlade, sounds.blade);
     addSound(heli, controller->CyclicSound, sounds.cyclic);
