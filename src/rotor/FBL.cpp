@@ -5,19 +5,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/physics/RigidBody.h"
+#include "flight/GyroGainsFile.h"
 #include "storage/HeliName.h"
-#include "storage/LoadPrefs.h"
 
 namespace {
-
-// Built-in gyro gains (until the shared default set is on this branch).
-struct BuiltInGains {
-    static constexpr float kI_rud = 60.0f;
-    static constexpr float kP_rud = 80.0f;
-    static constexpr float kP_elev = 0.3f;
-    static constexpr float kP_ail = 0.15f;
-    static constexpr float kI_elev = 0.25f;
-};
 
 constexpr float cyclicIntegralLimit = 0.25f;   // |errSum_elev|, |errSum_ail| bound, rad
 constexpr float tailIntegralLimit = 0.05f;     // |errSum_rud| bound
@@ -59,14 +50,14 @@ void FBL::initialize()
 
     heliName = readHeliName();
 
-    LoadPrefs gains(heliName + "_FBL", "Helis");
-    kI_rud = gains.loadFloat("kI_rud", BuiltInGains::kI_rud);
-    kP_rud = gains.loadFloat("kP_rud", BuiltInGains::kP_rud) / storedKpRudScale;
-    kI_elev = gains.loadFloat("kI_cyclic", BuiltInGains::kI_elev);
+    // Missing file or keys: the built-in gains (kI_cyclic falls back to Logo600's kI_elev).
+    const GyroGainsFile gains = GyroGainsFile::load(heliName, GyroGainsFile::gyroFallbacks());
+    kI_rud = gains.kI_rud;
+    kP_rud = gains.kP_rud / storedKpRudScale;
+    kI_elev = gains.kI_cyclic;
     kI_ail = kI_elev;
-    kP_ail = gains.loadFloat("kP_ail", BuiltInGains::kP_ail);
-    kP_elev = gains.loadFloat("kP_elev", BuiltInGains::kP_elev);
-    gains.close();
+    kP_ail = gains.kP_ail;
+    kP_elev = gains.kP_elev;
 }
 
 glm::vec3 FBL::bodyRates() const
