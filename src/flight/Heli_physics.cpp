@@ -137,7 +137,6 @@ void Heli_physics::Load()
 // once at load, with a message naming the file and key.
 void Heli_physics::applyProfile()
 {
-    const HeliProfile defaults = HeliProfile::defaults();
     const std::string file = "Helis/" + heliName;
     auto fix = [&](const char* key, float& value, float fallback, bool mustBePositive) {
         if (std::isfinite(value) && (!mustBePositive || value > 0.0f))
@@ -146,11 +145,11 @@ void Heli_physics::applyProfile()
         value = fallback;
     };
     for (const auto& key : HeliProfile::keys()) {
-        float& value = profile.field(key);
-        bool positive = key == "mblade_length" || key == "mblade_width" || key == "tblade_length" ||
-                        key == "tblade_width" || key == "Ic" || key == "mass" || key == "rpm_norm" ||
-                        key == "rpm_idle1" || key == "rpm_idle2" || key == "rpm_max";
-        fix(key.c_str(), value, defaults.field(key), positive);
+        const std::string name = key.name;
+        const bool positive = name == "mblade_length" || name == "mblade_width" || name == "tblade_length" ||
+                              name == "tblade_width" || name == "Ic" || name == "mass" || name == "rpm_norm" ||
+                              name == "rpm_idle1" || name == "rpm_idle2" || name == "rpm_max";
+        fix(key.name, profile.*key.field, key.defaultValue, positive);
     }
 
     auto fixEnd = [&](const char* key, float& value, float fallback) {

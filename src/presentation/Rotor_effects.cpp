@@ -73,10 +73,10 @@ void Rotor_effects::update()
 
     pwm = Motor::pwm;
     if (text)
-        text->setText("rpm=" + std::to_string(static_cast<std::int32_t>(rpm)) + " / pwm=" + std::to_string(pwm) +
+        text->text = ("rpm=" + std::to_string(static_cast<std::int32_t>(rpm)) + " / pwm=" + std::to_string(pwm) +
                       "/ THR=" + std::to_string(Heli_physics::thr));
     if (fps_text) {
         float fps = deltaTime > 0.0f ? 1.0f / deltaTime : 0.0f;
-        fps_text->setText("FPS=" + std::to_string(static_cast<std::int64_t>(fps)));
+        fps_text->text = ("FPS=" + std::to_string(static_cast<std::int64_t>(fps)));
     }
 }
