@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/FieldScene.h"
 #include "engine/SceneManager.h"
 
 namespace app {
@@ -7,7 +8,8 @@ namespace app {
 void registerScenes()
 {
     // Placeholder content until the screens and the flight scene land.
-    for (const char* name : {"Main_menu", "Field", "Transmitter", "HeliSettings", "Field_change", "Help"})
+    engine::SceneManager::registerScene("Field", buildFieldScene);
+    for (const char* name : {"Main_menu", "Transmitter", "HeliSettings", "Field_change", "Help"})
         engine::SceneManager::registerScene(name, [](engine::Scene& scene) { scene.createObject("Root"); });
 }
 

@@ -186,6 +186,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<Pair, float>> contacts;
     std::vector<Pair> nowTouching;
     std::vector<Pair> begun;
+    std::vector<std::pair<RigidBody*, RigidBody*>> ignored;  // body pairs that never collide
 
     Impl() { world.setGravity(toBt(gravity)); }
     ~Impl() { clear(); }
@@ -227,8 +228,25 @@ struct PhysicsWorld::Impl {
 
     // ---- registration
 
+    // Bullet clears a pair's ignore flag when a joint between them goes, so it is set anew
+    // before every step.
+    void applyIgnored()
+    {
+        for (auto& [a, b] : ignored) {
+            btRigidBody* ba = a->body_;
+            btRigidBody* bb = b->body_;
+            if (!ba || !bb)
+                continue;
+            ba->setIgnoreCollisionCheck(bb, true);
+            bb->setIgnoreCollisionCheck(ba, true);
+        }
+    }
+
     void removeBody(RigidBody* rb)
     {
+        ignored.erase(std::remove_if(ignored.begin(), ignored.end(),
+                                     [rb](const auto& p) { return p.first == rb || p.second == rb; }),
+                      ignored.end());
         PhysicsBodyRecord* r = rb->record_;
         if (!r)
             return;
@@ -743,6 +761,7 @@ struct PhysicsWorld::Impl {
         prepareBodies();
         prepareJoints();
         applyForces(dt);
+        applyIgnored();
         world.stepSimulation(dt, 0, dt);
         ++steps;
         writeBack();
@@ -753,6 +772,13 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::ignoreCollision(RigidBody* a, RigidBody* b)
+{
+    if (!a || !b || a == b)
+        return;
+    impl_->ignored.emplace_back(a, b);
+}
 
 void PhysicsWorld::step(float dt)
 {
