@@ -25,7 +25,7 @@ void PhysicsStepResting(benchmark::State& state)
 }
 BENCHMARK(PhysicsStepResting);
 
-// Hovering as in flight: a lift force and a torque every step, both rotors turned by their
+// Hovering as in flight: a lift force and a damped yaw torque every step, both rotors turned by their
 // transforms as the motor turns them (a teleport of each rotor body per step).
 void PhysicsStepHovering(benchmark::State& state)
 {
@@ -34,7 +34,8 @@ void PhysicsStepHovering(benchmark::State& state)
     const glm::vec3 lift(0.0f, rig.totalMass() * PhysicsWorld::defaultGravity, 0.0f);
     for (auto _ : state) {
         rig.body->addForce(lift);
-        rig.body->addRelativeTorque({0.0f, 0.1f, 0.0f}, ForceMode::Acceleration);
+        glm::vec3 rates = rig.heli->transform().inverseTransformDirection(rig.body->angularVelocity());
+        rig.body->addRelativeTorque({-rates.x, 0.1f - rates.y, -rates.z}, ForceMode::Acceleration);
         rig.mainRotor->transform().rotate({0.0f, 1.0f, 0.0f}, 216.0f);  // 1800 rpm
         rig.tailRotor->transform().rotate({0.0f, 1.0f, 0.0f}, 30.0f);
         scene.physicsStep(fixedStep);
