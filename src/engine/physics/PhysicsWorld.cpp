@@ -527,10 +527,12 @@ struct PhysicsWorld::Impl {
                 place(*r, p, q);
             }
         }
+        // Parents before children; an insertion sort keeps the order stable and allocates nothing.
         for (PhysicsBodyRecord* r : ordered)
             r->depth = depthOf(r->component->transform());
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const PhysicsBodyRecord* a, const PhysicsBodyRecord* b) { return a->depth < b->depth; });
+        for (size_t i = 1; i < ordered.size(); ++i)
+            for (size_t k = i; k > 0 && ordered[k - 1]->depth > ordered[k]->depth; --k)
+                std::swap(ordered[k - 1], ordered[k]);
     }
 
     void dropConstraint(PhysicsJointRecord& j)
