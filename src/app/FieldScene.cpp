@@ -114,8 +114,8 @@ void buildFieldScene(Scene& scene)
     controller->Heli = heli;
     controller->CG_rb = body;
     controller->tusha = body;
-    controller->rotor_model = nullptr; //&rotorModel->transform();
-    controller->rotor_collider = nullptr; //&rotorCollider->transform();
+    controller->rotor_model = &rotorModel->transform();
+    controller->rotor_collider = &rotorCollider->transform();
     controller->trotor = &tailRotor->transform();
     controller->trotor_center = &tailHub->transform();
 

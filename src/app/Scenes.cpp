@@ -2,8 +2,11 @@
 
 #include "app/FieldScene.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 
 namespace app {
+
+void configureEngine() { engine::Time::setFixedDeltaTime(physicsStep); }
 
 void registerScenes()
 {

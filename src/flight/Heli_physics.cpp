@@ -480,7 +480,6 @@ void Heli_physics::tailRotorAndMotor()
         CG_rb->addRelativeTorque(glm::vec3(0.0f, Q * 8.0f + step.torq_main_rotor * (-8.0f) * autorotation - w.y, 0.0f),
                                  ForceMode::Acceleration);
     piro_rpm = w.y * 180.0f / 3.14f * 60.0f / 360.0f;
-    if (getenv("HS_DEBUG")) fprintf(stderr, "DBG n=%g wy=%g c=%g T=%g Q=%g tm=%g w=(%g %g %g) elev=%g ail=%g\n", n, w.y, c, T, Q, step.torq_main_rotor, w.x, w.y, w.z, elev_torq, ail_torq);
 
     motor->trotor = trotor;
     motor->trotor_center = trotor_center;
