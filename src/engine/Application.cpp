@@ -40,6 +40,8 @@ void Application::frame(float frameTime)
             scene->processDestroyed();
             Time::endFixedStep();
             ++steps_;
+            if (hooks_.afterFixedStep)
+                hooks_.afterFixedStep();
         }
         Time::setInterpolationAlpha(interpolationAlpha());
         scene->update();

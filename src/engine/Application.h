@@ -24,6 +24,7 @@ public:
     struct Hooks {
         std::function<void()> render;                 // step 8
         std::function<void(float alpha)> beforeDraw;  // interpolation factor between the last two steps
+        std::function<void()> afterFixedStep;         // after each physics step of step 4
     };
 
     Application();

@@ -3,16 +3,24 @@
 // <data folder>/Logs/<fileName>.txt. saveLog stores the latest value of a name; writeCycle
 // writes the header on its first call and then a row whenever the summed fixed steps exceed
 // logTimeStep times the rows written so far. The file is emptied when the logger is made.
+//
+// File format: line 1 holds every name stored before the first writeCycle, each followed by ";";
+// every further line holds the latest value of every name in the same order (names stored later
+// are appended as columns but never reach the header), each followed by ";". Values are the
+// current locale's number text (engine/NumberText.h). Lines end with "\n".
+// File failures are reported to the engine log as warnings and never thrown.
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class FileWriter;
+
 class Logger {
 public:
-    Logger(const std::string& fileName, float setLogTime);
+    Logger(const std::string& fileName, float setLogTime);  // setLogTime: least time between rows, s
+    ~Logger();
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
@@ -23,9 +31,11 @@ public:
     const std::string& getAppPath() const { return pathApp; }
 
 private:
+    void warn(const std::string& message, const std::string& description) const;
+
     std::string pathApp;
     std::string pathLogs;
-    std::unique_ptr<std::ofstream> file;
+    std::unique_ptr<FileWriter> file;
     std::string header;
     std::string line;
     bool firstLine = true;

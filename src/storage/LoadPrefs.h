@@ -1,8 +1,18 @@
 #pragma once
-// Reader of one settings file: <data folder>/settings/<folder>/<fileName>.txt.
-// Lines are "name=value"; see SettingsFormat.h for the format and value texts.
-// Construct, look names up in any order, close. A missing folder or file is no error:
-// every lookup then returns its default.
+// Reader of one settings file: <data folder>/settings/<folder>/<fileName>.txt (with no folder
+// the path holds "settings//<fileName>.txt", the file directly in the settings directory).
+//
+// Format: UTF-8 text (a byte-order mark selects UTF-8, UTF-16 or UTF-32), one setting per line,
+// lines ended by "\n", "\r\n" or "\r"; no header, no comments.
+//   name=value
+// The name is the text before the first '='; the value is the text between the first and the
+// second '=' (or the line end). Nothing is trimmed and names compare case-sensitively. The first
+// line of a name counts; a line without '=' or with an empty name never matches.
+// Value texts (engine/NumberText.h for numbers): floats and integers in the current locale's
+// number text; flags "True"/"False" (read in any case, blanks around ignored); texts as they are.
+//
+// Construct, look names up in any order, close. A missing folder or file is no error: every
+// lookup then returns its default. A value that does not convert is logged and defaulted.
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -34,12 +44,16 @@ public:
         folder = fold;
     }
     void Log(const std::string& message) const;
+    // Progress messages ("Loaded - ...", "...=null"); off unless switched on.
+    void setEnableLog(bool on) { enableLog = on; }
 
     bool hasFile() const { return file != nullptr; }
 
 private:
     void initialize();
     std::optional<std::string> lookup(const std::string& prefName);
+    void logLoaded(const std::string& prefName, const std::string& valueText) const;
+    static void logUnconvertible(const std::string& valueText, const std::string& error);
 
     std::string pathApp;
     std::string pathPrefs;

@@ -1,11 +1,14 @@
 #pragma once
-// Writer of one settings file: <data folder>/settings/<folder>/<fileName>.txt.
-// The whole file is replaced: construct (the file reads as empty from here on), save lines in
-// order, close. The writer goes through a temporary file beside the target that replaces it
-// atomically, so an interrupted save never leaves a damaged file where a whole one stood.
-#include <fstream>
+// Writer of one settings file: <data folder>/settings/<folder>/<fileName>.txt, in the format that
+// LoadPrefs.h describes. The whole file is replaced: construct, save lines in order, close.
+// The lines go to a temporary file beside the target ("<fileName>.txt.<id>.tmp"), which close
+// makes durable and renames over the target, so the previous file stays whole until then and
+// an interrupted save never leaves a damaged file. If a line could not be written, close keeps
+// the previous file. Construct + close leaves an empty file.
 #include <memory>
 #include <string>
+
+class FileWriter;
 
 class SavePrefs {
 public:
@@ -28,16 +31,22 @@ public:
         folder = fold;
     }
     void Log(const std::string& message) const;
+    // Progress messages ("-init", "pathPrefs="); off unless switched on.
+    void setEnableLog(bool on) { enableLog = on; }
 
     bool hasFile() const { return file != nullptr; }
 
 private:
     void initialize();
+    void writeLine(const std::string& valName, const std::string& valueText);
+    void discardTemporary();
 
     std::string pathApp;
     std::string pathPrefs;
-    std::unique_ptr<std::ofstream> file;
+    std::unique_ptr<FileWriter> file;
     std::string fileName;
     std::string folder;
     bool enableLog = false;
+    std::string targetPath;
+    bool writeFailed = false;
 };

@@ -1,0 +1,41 @@
+#pragma once
+// Number texts of the settings files and telemetry tables, in the process's current C locale
+// (setlocale), and the locale-free form that text input boxes show and read.
+//
+// Written form of a 32-bit float: general notation with at most 7 significant digits, no digit
+// grouping, no trailing zeros, the locale's decimal separator; plain notation for decimal
+// exponents -4..6 and exponent notation otherwise, with a capital E, a sign and at least two
+// digits: 600, 0.02, 0.7, 5E-05, 1.2E+07. Non-finite values are "NaN", "Infinity", "-Infinity".
+//
+// Read form of a float: optional white space around it, optional sign, digits that may hold the
+// locale's digit-group separator, an optional fraction after the locale's decimal separator and
+// an optional exponent (e or E, optional sign, digits); or NaN / Infinity in any letter case.
+// Magnitudes beyond the float range read as infinity, tiny ones as zero.
+// Read form of a 32-bit int: optional white space around it, optional sign, decimal digits;
+// values outside the int range do not convert.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class NumberText {
+public:
+    // Current locale.
+    static std::string format(float value);
+    // Whatever the locale: "." as decimal separator, otherwise as format().
+    static std::string formatInvariant(float value);
+
+    // Current locale. On failure returns nothing and, if `error` is given, sets it to a description.
+    static std::optional<float> parseFloat(std::string_view text, std::string* error = nullptr);
+    // "." decimal separator, "," digit-group separator (ignored), whatever the locale.
+    static std::optional<float> parseInvariantFloat(std::string_view text, std::string* error = nullptr);
+    static std::optional<std::int32_t> parseInt(std::string_view text, std::string* error = nullptr);
+
+    // The current locale's separators ("" when it has no group separator).
+    static std::string decimalSeparator();
+    static std::string groupSeparator();
+};
+
+} // namespace engine

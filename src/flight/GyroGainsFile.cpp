@@ -1,0 +1,49 @@
+#include "flight/GyroGainsFile.h"
+
+#include <cmath>
+
+#include "engine/Log.h"
+#include "flight/Settings_of_helis.h"
+#include "storage/LoadPrefs.h"
+#include "storage/SavePrefs.h"
+
+GyroGainsFile GyroGainsFile::gyroFallbacks()
+{
+    using D = Settings_of_helis::Logo600;
+    return {D::kI_rud, D::kP_rud, D::kI_elev, D::kP_elev, D::kP_ail};
+}
+
+GyroGainsFile GyroGainsFile::editorFallbacks() { return {60.0f, 80.0f, 2.2f, 0.25f, 0.13f}; }
+
+GyroGainsFile GyroGainsFile::load(const std::string& heliName, const GyroGainsFile& fallbacks)
+{
+    const std::string name = fileName(heliName);
+    LoadPrefs prefs(name, folder);
+    auto read = [&](const char* key, float fallback) {
+        float value = prefs.loadFloat(key, fallback);
+        if (!std::isfinite(value)) {
+            engine::Log::warning(std::string(key) + " of " + name + " is not a finite number; using the default");
+            value = fallback;
+        }
+        return value;
+    };
+    GyroGainsFile gains;
+    gains.kI_rud = read("kI_rud", fallbacks.kI_rud);
+    gains.kP_rud = read("kP_rud", fallbacks.kP_rud);
+    gains.kI_cyclic = read("kI_cyclic", fallbacks.kI_cyclic);
+    gains.kP_ail = read("kP_ail", fallbacks.kP_ail);
+    gains.kP_elev = read("kP_elev", fallbacks.kP_elev);
+    prefs.close();
+    return gains;
+}
+
+void GyroGainsFile::save(const std::string& heliName) const
+{
+    SavePrefs prefs(fileName(heliName), folder);
+    prefs.save("kI_rud", kI_rud);
+    prefs.save("kP_rud", kP_rud);
+    prefs.save("kI_cyclic", kI_cyclic);
+    prefs.save("kP_elev", kP_elev);
+    prefs.save("kP_ail", kP_ail);
+    prefs.close();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The profile of one helicopter: 31 physical, motor and sound values in the settings file
+// settings/Helis/<heliName>.txt (format in storage/LoadPrefs.h), one "key=value" line per field
+// in the order of keys(). Missing files, keys and unconvertible values take the built-in
+// defaults (Settings_of_helis::Logo600), as do stored values that are not finite; a stored Ic of
+// exactly 0 reads as 0.02. The settings editor adds a last line "camera_zoom", which no reader uses.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "flight/Settings_of_helis.h"
+
+struct HeliProfile {
+    using Defaults = Settings_of_helis::Logo600;
+    float mblade_length = Defaults::mblade_length;            // mm
+    float mblade_width = Defaults::mblade_width;              // mm
+    float tblade_length = Defaults::tblade_length;            // mm
+    float tblade_width = Defaults::tblade_width;              // mm
+    float Ic = Defaults::Ic;                                  // rotor inertia figure
+    float mass = Defaults::mass;                              // kg
+    float Power_m = Defaults::Power_m;                        // motor power figure
+    float lift_factor = Defaults::lift_factor;                // lift multiplier
+    float Flip_rate_deg = Defaults::Flip_rate_deg;            // deg/s
+    float Roll_rate_deg = Defaults::Roll_rate_deg;            // deg/s
+    float Piro_rate_deg = Defaults::Piro_rate_deg;            // deg/s
+    float Power_0_factor = Defaults::Power_0_factor;          // scale
+    float Power_cyclic_factor = Defaults::Power_cyclic_factor;// scale
+    float Power_pitch_factor = Defaults::Power_pitch_factor;  // scale
+    float Power_tail_factor = Defaults::Power_tail_factor;    // scale
+    float Power_oversp_factor = Defaults::Power_oversp_factor;// scale
+    float Coef_drag_front = Defaults::Coef_drag_front;        // drag coefficient, body x
+    float Coef_drag_side = Defaults::Coef_drag_side;          // drag coefficient, body z
+    float Coef_drag_bottom = Defaults::Coef_drag_bottom;      // drag coefficient, body y
+    float Coef_onc_stream = Defaults::Coef_onc_stream;        // scale
+    float thr_norm = Defaults::thr_norm;                      // % throttle
+    float thr_idle1 = Defaults::thr_idle1;                    // % throttle
+    float thr_idle2 = Defaults::thr_idle2;                    // % throttle
+    float rpm_max = Defaults::rpm_max;                        // rpm
+    float rpm_norm = Defaults::rpm_norm;                      // rpm
+    float rpm_idle1 = Defaults::rpm_idle1;                    // rpm
+    float rpm_idle2 = Defaults::rpm_idle2;                    // rpm
+    float motor_vol = Defaults::motor_vol;                    // volume factor
+    float pitch_vol = Defaults::pitch_vol;                    // volume factor
+    float cyclic_vol = Defaults::cyclic_vol;                  // volume factor
+    float tail_vol = Defaults::tail_vol;                      // volume factor
+
+    struct Key {
+        const char* name;
+        float HeliProfile::*field;
+        float defaultValue;
+    };
+    static constexpr std::size_t keyCount = 31;
+    // Every key in file order, with its field and built-in default.
+    static const std::array<Key, keyCount>& keys();
+
+    static constexpr const char* folder = "Helis";
+    static constexpr float zeroIcReplacement = 0.02f;
+
+    static HeliProfile defaults() { return HeliProfile{}; }
+    // Reads settings/Helis/<heliName>.txt; logs "Loading Heli - <heliName>".
+    static HeliProfile load(const std::string& heliName);
+    // Rewrites the whole file: the 31 keys in order, then camera_zoom if given.
+    void save(const std::string& heliName, std::optional<float> cameraZoom = {}) const;
+};

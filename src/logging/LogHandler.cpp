@@ -1,0 +1,107 @@
+#include "logging/LogHandler.h"
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/GameObject.h"
+#include "engine/Platform.h"
+#include "storage/FileWriter.h"
+
+namespace {
+
+std::string localDateTime()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[128];
+    std::size_t n = std::strftime(text, sizeof text, "%x %X", &local);
+    return std::string(text, n);
+}
+
+} // namespace
+
+LogHandler::LogHandler() = default;
+
+LogHandler::~LogHandler()
+{
+    if (callbackHandle != 0)
+        engine::Log::removeCallback(callbackHandle);
+}
+
+void LogHandler::awake()
+{
+    obj = &gameObject();
+    logName = obj->name();
+    callbackHandle = engine::Log::addCallback(
+        [this](const std::string& condition, const std::string& stackTrace, engine::LogType type) {
+            HandleLog(condition, stackTrace, type);
+        });
+    engine::Log::message("Logger- " + logName + " awake");
+
+    const std::string folder = engine::Platform::dataPath() + "/Runtime_Logs";
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec))
+        std::filesystem::create_directories(folder, ec);  // a failure shows when the file is opened
+
+    const std::string path = folder + "/" + logName + ".txt";
+    std::error_code sizeError;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, sizeError) > maxKeptBytes &&
+        !sizeError) {
+        std::error_code removeError;
+        std::filesystem::remove(path, removeError);
+        if (removeError)
+            engine::Log::message("can't delete ,logs\n" + removeError.message());
+        else
+            engine::Log::message("delete ,logs");
+    }
+
+    std::error_code openError;
+    _writer = FileWriter::open(path, FileWriter::Mode::Append, openError);
+    if (!_writer) {
+        engine::Log::error("can't open ,logs - " + path + "\n" + openError.message());
+        return;
+    }
+    std::error_code bannerError = _writer->write("\n\n===============  " + logName + " started ================\n\n\n");
+    if (bannerError) {
+        reportingFailure = true;
+        engine::Log::message("Can't Write Game Log");
+        engine::Log::exception(std::system_error(bannerError, "runtime log " + logName));
+        reportingFailure = false;
+    }
+    awake_ = true;
+}
+
+void LogHandler::HandleLog(const std::string& condition, const std::string& stackTrace, engine::LogType type)
+{
+    if (!awake_ || destroy || reportingFailure || !_writer)
+        return;
+    const std::string trace = type == engine::LogType::Log ? std::string() : stackTrace;
+    const std::string entry =
+        "\n " + localDateTime() + " " + engine::logTypeName(type) + " \n " + condition + "\n " + trace;
+    std::error_code error = _writer->write(entry);
+    if (error) {
+        // The report comes back through this handler: ignore it rather than write again.
+        reportingFailure = true;
+        engine::Log::message("Can't Write Game Log");
+        engine::Log::exception(std::system_error(error, "runtime log " + logName));
+        reportingFailure = false;
+    }
+}
+
+void LogHandler::onDestroy()
+{
+    destroy = true;
+    std::error_code closeError;
+    if (_writer) {
+        closeError = _writer->close();
+        _writer.reset();
+    }
+    if (closeError) {
+        engine::Log::message("can't close ,logs at destroy - " + logName);
+        engine::Log::message(closeError.message());
+        return;
+    }
+    engine::Log::message("Logger-" + logName + " closed");
+}

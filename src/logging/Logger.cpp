@@ -1,0 +1,94 @@
+#include "logging/Logger.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/NumberText.h"
+#include "engine/Platform.h"
+#include "engine/Time.h"
+#include "storage/FileWriter.h"
+
+namespace {
+const char* const notOpen = "the log file is not open";
+}
+
+Logger::Logger(const std::string& fileName, float setLogTime)
+{
+    engine::Log::message(fileName + " logger start");
+    logFileName = fileName;
+    logTimeStep = setLogTime;
+    pathApp = engine::Platform::dataPath();
+    pathLogs = pathApp + "/Logs";
+
+    std::error_code ec;
+    if (!std::filesystem::exists(pathLogs, ec))
+        std::filesystem::create_directories(pathLogs, ec);  // a failure shows when the file is opened
+
+    std::string path = pathLogs + "/" + fileName + ".txt";
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        std::error_code removeError;
+        std::filesystem::remove(path, removeError);
+        if (removeError)
+            warn("can't delete Logs", removeError.message());
+    }
+    std::error_code openError;
+    file = FileWriter::open(path, FileWriter::Mode::Append, openError);
+    if (!file)
+        warn("can't create Logs", openError.message());
+    firstLine = true;
+}
+
+Logger::~Logger() = default;
+
+void Logger::warn(const std::string& message, const std::string& description) const
+{
+    engine::Log::warning(message);
+    engine::Log::warning(description);
+}
+
+void Logger::saveLog(const std::string& valName, float value)
+{
+    auto it = row.find(valName);
+    if (it != row.end()) {
+        it->second = value;
+        return;
+    }
+    names.push_back(valName);
+    row.emplace(valName, value);
+}
+
+void Logger::writeCycle()
+{
+    if (firstLine) {
+        header.clear();
+        for (const auto& name : names)
+            header += name + ";";
+        std::error_code error = file ? file->write(header + "\n") : std::error_code();
+        if (!file || error)
+            warn("can't write header - " + logFileName, file ? error.message() : notOpen);
+    }
+    firstLine = false;
+
+    timer += engine::Time::fixedDeltaTime();
+    if (!(timer > logTimeStep * static_cast<float>(cycle)))
+        return;
+
+    for (const auto& name : names)
+        line += engine::NumberText::format(row[name]) + ";";
+    cycle += 1;
+    std::error_code error = file ? file->write(line + "\n") : std::error_code();
+    if (!file || error)
+        warn("can't write - " + logFileName, file ? error.message() : notOpen);
+    line.clear();
+}
+
+void Logger::close()
+{
+    if (file) {
+        file->close();
+        file.reset();
+    }
+}
+
+bool Logger::hasOpenFile() const { return file != nullptr; }

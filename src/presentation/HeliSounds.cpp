@@ -1,0 +1,239 @@
+#include "presentation/HeliSounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace presentation {
+namespace {
+
+using Signal = std::vector<double>;
+
+// Everything periodic is counted in cycles per clip, so every tone ends where it began.
+class Synth {
+public:
+    Synth(std::size_t frames, int sampleRate, std::uint32_t seed)
+        : frames_(frames), sampleRate_(sampleRate), table_(frames), random_(seed)
+    {
+        for (std::size_t i = 0; i < frames; ++i)
+            table_[i] = std::sin(2.0 * std::numbers::pi * double(i) / double(frames));
+    }
+
+    std::size_t frames() const { return frames_; }
+    // Whole cycles per clip nearest to a frequency.
+    std::uint64_t cycles(double hz) const
+    {
+        return std::max<std::uint64_t>(1, std::llround(hz * double(frames_) / sampleRate_));
+    }
+
+    // sin of `cycles` turns over the clip, at sample i, started `phase` samples of a cycle late.
+    double sine(std::uint64_t cycles, std::size_t i, std::uint64_t phase = 0) const
+    {
+        return table_[(cycles * i + phase) % frames_];
+    }
+    double cosine(std::uint64_t cycles, std::size_t i) const { return sine(cycles, i, frames_ / 4); }
+
+    std::uint64_t randomPhase() { return random_() % frames_; }
+
+    // A tone with harmonics: amplitudes[n] is that of harmonic n + 1; harmonics at or above
+    // half the sample rate are left out.
+    void addHarmonics(Signal& out, std::uint64_t fundamental, std::initializer_list<double> amplitudes)
+    {
+        std::uint64_t n = 1;
+        for (double amplitude : amplitudes) {
+            std::uint64_t k = fundamental * n++;
+            std::uint64_t phase = randomPhase();
+            if (2 * k >= frames_)
+                break;
+            for (std::size_t i = 0; i < frames_; ++i)
+                out[i] += amplitude * sine(k, i, phase);
+        }
+    }
+
+    // White noise, -1..1.
+    Signal noise()
+    {
+        Signal out(frames_);
+        for (double& v : out)
+            v = double(random_() >> 8) / double(1u << 23) - 1.0;
+        return out;
+    }
+
+    double sampleRate() const { return sampleRate_; }
+
+private:
+    std::size_t frames_;
+    int sampleRate_;
+    std::vector<double> table_;
+    std::mt19937 random_;
+};
+
+// Second-order filter (the usual audio cookbook forms).
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+
+    static Biquad bandPass(double hz, double q, double sampleRate)
+    {
+        double w = 2.0 * std::numbers::pi * hz / sampleRate, alpha = std::sin(w) / (2.0 * q), a0 = 1.0 + alpha;
+        return {alpha / a0, 0.0, -alpha / a0, -2.0 * std::cos(w) / a0, (1.0 - alpha) / a0};
+    }
+    static Biquad lowPass(double hz, double q, double sampleRate)
+    {
+        double w = 2.0 * std::numbers::pi * hz / sampleRate, alpha = std::sin(w) / (2.0 * q), a0 = 1.0 + alpha;
+        double c = std::cos(w);
+        return {(1.0 - c) / 2.0 / a0, (1.0 - c) / a0, (1.0 - c) / 2.0 / a0, -2.0 * c / a0, (1.0 - alpha) / a0};
+    }
+};
+
+// Filters a periodic signal: one pass over the clip settles the filter, the second pass is kept,
+// so the output repeats with the clip.
+Signal filterPeriodic(const Signal& in, const Biquad& f)
+{
+    Signal out(in.size());
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            double y = f.b0 * in[i] + f.b1 * x1 + f.b2 * x2 - f.a1 * y1 - f.a2 * y2;
+            x2 = x1;
+            x1 = in[i];
+            y2 = y1;
+            y1 = y;
+            out[i] = y;
+        }
+    }
+    return out;
+}
+
+// A pulse once per cycle, 0..1, narrower for a higher sharpness.
+double pulse(const Synth& synth, std::uint64_t cycles, std::size_t i, double sharpness)
+{
+    return std::pow(0.5 + 0.5 * synth.cosine(cycles, i), sharpness);
+}
+
+engine::AudioClipPtr finish(const char* name, Signal signal, const HeliSoundSettings& settings)
+{
+    double mean = 0;
+    for (double v : signal)
+        mean += v;
+    mean /= double(signal.size());
+    double largest = 0;
+    for (double& v : signal) {
+        v -= mean;
+        largest = std::max(largest, std::abs(v));
+    }
+    double scale = largest > 0 ? settings.peak / largest : 0.0;
+    std::vector<float> samples(signal.size());
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        samples[i] = float(signal[i] * scale);
+    return engine::AudioClip::make(name, std::move(samples), settings.sampleRate);
+}
+
+struct Rates {
+    std::uint64_t rotor;     // main-rotor turns per clip
+    std::uint64_t blade;     // main-blade passages
+    std::uint64_t motor;     // motor turns
+    std::uint64_t electric;  // motor electrical cycles
+    std::uint64_t gear;      // pinion tooth meshes
+    std::uint64_t tail;      // tail-rotor turns
+    std::uint64_t tailBlade; // tail-blade passages
+};
+
+Signal motorWhine(Synth& synth, const Rates& r)
+{
+    Signal out(synth.frames(), 0.0);
+    synth.addHarmonics(out, r.motor, {0.18, 0.10, 0.05});     // shaft hum
+    synth.addHarmonics(out, r.electric, {0.30, 0.10, 0.04});  // electric whine
+    Signal gear(synth.frames(), 0.0);
+    synth.addHarmonics(gear, r.gear, {0.25, 0.06});           // gear mesh whine
+    Signal hiss = filterPeriodic(synth.noise(), Biquad::bandPass(2000.0, 0.7, synth.sampleRate()));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // The gear load swells a little once per rotor turn.
+        double load = 1.0 + 0.08 * synth.sine(r.rotor, i);
+        out[i] += gear[i] * load + 0.06 * hiss[i];
+    }
+    return out;
+}
+
+Signal bladeSwish(Synth& synth, const Rates& r)
+{
+    double sr = synth.sampleRate();
+    Signal air = filterPeriodic(synth.noise(), Biquad::bandPass(900.0, 0.6, sr));
+    Signal rush = filterPeriodic(synth.noise(), Biquad::lowPass(2500.0, 0.7, sr));
+    Signal whop(synth.frames(), 0.0);
+    synth.addHarmonics(whop, r.blade, {0.30, 0.15, 0.08, 0.04});
+    Signal out(synth.frames());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        double passage = 0.12 + 0.88 * pulse(synth, r.blade, i, 6.0);
+        out[i] = (1.6 * air[i] + 0.4 * rush[i]) * passage + whop[i] * (0.5 + 0.5 * passage);
+    }
+    return out;
+}
+
+Signal cyclicLoad(Synth& synth, const Rates& r)
+{
+    double sr = synth.sampleRate();
+    Signal growl = filterPeriodic(synth.noise(), Biquad::bandPass(180.0, 2.0, sr));
+    Signal body = filterPeriodic(synth.noise(), Biquad::lowPass(400.0, 0.7, sr));
+    Signal rasp(synth.frames(), 0.0);
+    synth.addHarmonics(rasp, r.rotor, {0.10, 0.30, 0.12, 0.16, 0.06, 0.08, 0.03, 0.04});
+    Signal out(synth.frames());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // Each blade loads up as it sweeps; the advancing side harder, once per turn.
+        double side = (1.0 + 0.5 * synth.cosine(r.rotor, i)) / 1.5;
+        double load = 0.2 + 0.8 * pulse(synth, r.blade, i, 4.0) * side;
+        out[i] = (3.0 * growl[i] + 1.0 * body[i]) * load + rasp[i] * (0.4 + 0.6 * load);
+    }
+    return out;
+}
+
+Signal tailBuzz(Synth& synth, const Rates& r)
+{
+    Signal buzz(synth.frames(), 0.0);
+    // A sawtooth-like series, band-limited by the harmonic cap.
+    synth.addHarmonics(buzz, r.tailBlade,
+                       {1.0, 0.5, 0.33, 0.25, 0.2, 0.17, 0.14, 0.12, 0.11, 0.1, 0.09, 0.08, 0.07, 0.06, 0.05, 0.04});
+    Signal swish = filterPeriodic(synth.noise(), Biquad::bandPass(2500.0, 1.0, synth.sampleRate()));
+    Signal out(synth.frames());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        double passage = 0.3 + 0.7 * pulse(synth, r.tailBlade, i, 3.0);
+        // The tail blades meet the main rotor's wash once per main-blade passage.
+        double wash = 1.0 + 0.1 * synth.sine(r.blade, i);
+        out[i] = (0.35 * buzz[i] + 0.25 * swish[i] * passage) * wash;
+    }
+    return out;
+}
+
+} // namespace
+
+HeliSounds HeliSounds::make(const HeliSoundSettings& settings)
+{
+    if (settings.sampleRate <= 0 || !(settings.length > 0) || !(settings.rotorRpm > 0))
+        throw std::invalid_argument("HeliSounds: sample rate, length and rotor speed must be positive");
+
+    const double rotorHz = settings.rotorRpm / 60.0;
+    // Whole rotor turns, then the nearest whole sample count; the tones are counted in that.
+    const double turns = std::max(1.0, std::round(settings.length * rotorHz));
+    const auto frames = static_cast<std::size_t>(std::llround(turns / rotorHz * settings.sampleRate));
+    Synth synth(frames, settings.sampleRate, settings.seed);
+
+    Rates r{};
+    r.rotor = synth.cycles(rotorHz);
+    r.blade = r.rotor * std::uint64_t(std::max(1, settings.mainBlades));
+    r.motor = synth.cycles(rotorHz * settings.mainGearRatio);
+    r.electric = r.motor * std::uint64_t(std::max(1, settings.motorPolePairs));
+    r.gear = r.motor * std::uint64_t(std::max(1, settings.pinionTeeth));
+    r.tail = synth.cycles(rotorHz * settings.tailGearRatio);
+    r.tailBlade = r.tail * std::uint64_t(std::max(1, settings.tailBlades));
+
+    HeliSounds sounds;
+    sounds.motor = finish("motor", motorWhine(synth, r), settings);
+    sounds.blade = finish("blade", bladeSwish(synth, r), settings);
+    sounds.cyclic = finish("cyclic", cyclicLoad(synth, r), settings);
+    sounds.tail = finish("tail", tailBuzz(synth, r), settings);
+    return sounds;
+}
+
+} // namespace presentation

@@ -1,0 +1,38 @@
+#pragma once
+// The four helicopter sounds, synthesised at start (no sound files): motor whine, blade swish,
+// cyclic load and tail-rotor buzz. Each clip loops without a click: its length holds a whole
+// number of cycles of every tone in it, and its noise is periodic with the clip.
+// The clips sound like the rotor turning at `rotorRpm`. The flight model plays the motor at
+// pitch rpm / 2200 x 0.9 and sets every volume each physics step; the other three keep pitch 1.
+// Same settings, same samples (the noise is seeded).
+#include <cstdint>
+
+#include "engine/audio/AudioClip.h"
+
+namespace presentation {
+
+struct HeliSoundSettings {
+    int sampleRate = 48000;       // Hz
+    double length = 1.5;          // s, rounded to whole rotor turns
+    double rotorRpm = 2200.0;     // rev/min of the main rotor the clips are made at
+    double mainGearRatio = 9.0;   // motor turns per rotor turn
+    int pinionTeeth = 12;         // teeth; gear whine = motor turns/s x teeth
+    int motorPolePairs = 5;       // pole pairs; electrical frequency = motor turns/s x pole pairs
+    int mainBlades = 2;           // blades of the main rotor
+    double tailGearRatio = 4.75;  // tail-rotor turns per main-rotor turn
+    int tailBlades = 2;           // blades of the tail rotor
+    float peak = 0.7f;            // largest sample magnitude of each clip, 0..1
+    std::uint32_t seed = 600;     // noise seed
+};
+
+struct HeliSounds {
+    engine::AudioClipPtr motor;   // electric motor and gear whine, for `audioS`
+    engine::AudioClipPtr blade;   // blade swish of the collective load, for `audioBlade`
+    engine::AudioClipPtr cyclic;  // lower blade load sound of the cyclic, for `CyclicSound`
+    engine::AudioClipPtr tail;    // tail-rotor buzz, for `audioTail`
+
+    // Throws std::invalid_argument for a non-positive sample rate, length or rotor speed.
+    static HeliSounds make(const HeliSoundSettings& settings = {});
+};
+
+} // namespace presentation

@@ -1,0 +1,29 @@
+#include "storage/HeliName.h"
+
+#include "engine/Log.h"
+#include "storage/LoadPrefs.h"
+
+bool isValidHeliName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+std::string readHeliName()
+{
+    LoadPrefs prefs("Field");
+    std::string name = prefs.loadString("heliName", defaultHeliName);
+    prefs.close();
+    if (!isValidHeliName(name)) {
+        engine::Log::warning("heliName - \"" + name + "\" is not a valid helicopter name (letters, digits, '_' and '-' only); using " +
+                             defaultHeliName);
+        return defaultHeliName;
+    }
+    return name;
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "presentation/HeliSounds.h"
+
+using presentation::HeliSoundSettings;
+using presentation::HeliSounds;
+
+namespace {
+
+struct Named {
+    const char* name;
+    engine::AudioClipPtr clip;
+};
+
+std::vector<Named> clipsOf(const HeliSounds& s)
+{
+    return {{"motor", s.motor}, {"blade", s.blade}, {"cyclic", s.cyclic}, {"tail", s.tail}};
+}
+
+double rms(const std::vector<float>& s)
+{
+    double sum = 0;
+    for (float v : s)
+        sum += double(v) * v;
+    return std::sqrt(sum / s.size());
+}
+
+// Rising zero crossings per second: a rough measure of how high a sound is.
+double crossingRate(const engine::AudioClip& clip)
+{
+    const auto& s = clip.samples();
+    int crossings = 0;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        crossings += s[i - 1] < 0.0f && s[i] >= 0.0f;
+    return crossings / clip.length();
+}
+
+HeliSoundSettings otherRate()
+{
+    HeliSoundSettings s;
+    s.sampleRate = 44100;
+    s.length = 0.7;
+    s.rotorRpm = 1930;
+    s.seed = 7;
+    return s;
+}
+
+} // namespace
+
+TEST(HeliSounds, ClipsAreShortAudibleAndWithinFullScale)
+{
+    for (const HeliSoundSettings& settings : {HeliSoundSettings{}, otherRate()}) {
+        for (auto& [name, clip] : clipsOf(HeliSounds::make(settings))) {
+            ASSERT_TRUE(clip) << name;
+            EXPECT_EQ(clip->sampleRate(), settings.sampleRate) << name;
+            EXPECT_GT(clip->length(), 0.25) << name;
+            EXPECT_LE(clip->length(), 3.0) << name;
+            float largest = 0;
+            for (float v : clip->samples()) {
+                ASSERT_TRUE(std::isfinite(v)) << name;
+                largest = std::max(largest, std::abs(v));
+            }
+            EXPECT_LE(largest, 1.0f) << name;
+            EXPECT_GT(rms(clip->samples()), 0.05) << name;
+        }
+    }
+}
+
+TEST(HeliSounds, ClipsLoopWithoutAJumpAtTheSeam)
+{
+    for (const HeliSoundSettings& settings : {HeliSoundSettings{}, otherRate()}) {
+        for (auto& [name, clip] : clipsOf(HeliSounds::make(settings))) {
+            const auto& s = clip->samples();
+            const std::size_t n = s.size();
+            double largestStep = 0, largestBend = 0;
+            for (std::size_t i = 2; i < n; ++i) {
+                largestStep = std::max(largestStep, double(std::abs(s[i] - s[i - 1])));
+                largestBend = std::max(largestBend, double(std::abs(s[i] - 2 * s[i - 1] + s[i - 2])));
+            }
+            // Played in a loop, the last sample is followed by the first.
+            EXPECT_LE(std::abs(s[0] - s[n - 1]), largestStep) << name << " at " << settings.sampleRate;
+            EXPECT_LE(std::abs(s[0] - 2 * s[n - 1] + s[n - 2]), largestBend) << name;
+            EXPECT_LE(std::abs(s[1] - 2 * s[0] + s[n - 1]), largestBend) << name;
+        }
+    }
+}
+
+TEST(HeliSounds, SameSeedSameSamplesOtherSeedOtherNoise)
+{
+    HeliSounds a = HeliSounds::make(), b = HeliSounds::make();
+    auto clipsA = clipsOf(a), clipsB = clipsOf(b);
+    for (std::size_t i = 0; i < clipsA.size(); ++i)
+        EXPECT_EQ(clipsA[i].clip->samples(), clipsB[i].clip->samples()) << clipsA[i].name;
+
+    HeliSoundSettings reseeded;
+    reseeded.seed = 601;
+    EXPECT_NE(HeliSounds::make(reseeded).blade->samples(), a.blade->samples());
+}
+
+TEST(HeliSounds, CyclicSitsBelowTheBladeAndTailSounds)
+{
+    HeliSounds s = HeliSounds::make();
+    EXPECT_LT(crossingRate(*s.cyclic), crossingRate(*s.blade));
+    EXPECT_LT(crossingRate(*s.cyclic), crossingRate(*s.tail));
+}
+
+TEST(HeliSounds, RejectsSettingsThatMakeNoClip)
+{
+    for (auto broken : {+[](HeliSoundSettings& s) { s.sampleRate = 0; }, +[](HeliSoundSettings& s) { s.length = 0; },
+                        +[](HeliSoundSettings& s) { s.rotorRpm = -2200; }}) {
+        HeliSoundSettings settings;
+        broken(settings);
+        EXPECT_THROW(HeliSounds::make(settings), std::invalid_argument);
+    }
+}

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "storage/HeliName.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class HeliNameTest : public testsupport::DataDirTest {};
+
+TEST_F(HeliNameTest, MissingFileOrKeyGivesLogo600)
+{
+    EXPECT_EQ(readHeliName(), "Logo600");
+    dir.write("settings/Field.txt", "field=1\n");
+    EXPECT_EQ(readHeliName(), "Logo600");
+    dir.write("settings/Field.txt", "heliName=Goblin380\n");
+    EXPECT_EQ(readHeliName(), "Goblin380");
+}
+
+TEST_F(HeliNameTest, NamesThatAreNoPlainFileNameAreRejected)
+{
+    for (const char* bad : {"../Field", "a/b", "a\\b", "..", "Logo.600", "Logo 600", "", "caf\xC3\xA9", "x\ty"}) {
+        dir.write("settings/Field.txt", std::string("heliName=") + bad + "\n");
+        log.clear();
+        EXPECT_EQ(readHeliName(), "Logo600") << bad;
+        EXPECT_TRUE(log.containsSubstring("is not a valid helicopter name")) << bad;
+    }
+    EXPECT_TRUE(isValidHeliName("My_Heli-2"));
+}
+
+} // namespace

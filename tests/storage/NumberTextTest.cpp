@@ -1,0 +1,108 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/NumberText.h"
+#include "support/LocaleGuard.h"
+
+using engine::NumberText;
+using testsupport::LocaleGuard;
+
+namespace {
+
+struct FormatCase {
+    float value;
+    const char* text;
+};
+
+TEST(NumberText, FormatsGeneralSevenDigitText)
+{
+    LocaleGuard c("C");
+    const FormatCase cases[] = {
+        {600.0f, "600"},         {0.02f, "0.02"},           {0.7f, "0.7"},        {0.00005f, "5E-05"},
+        {12000000.0f, "1.2E+07"}, {1.35f, "1.35"},           {0.0001f, "0.0001"},  {9999999.0f, "9999999"},
+        {10000000.0f, "1E+07"},  {123456789.0f, "1.234568E+08"}, {-2.5f, "-2.5"}, {2034.0f, "2034"},
+        {0.0f, "0"},             {1e-45f, "1.401298E-45"},
+        {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<float>::infinity(), "Infinity"},
+        {-std::numeric_limits<float>::infinity(), "-Infinity"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberText::format(c.value), c.text) << c.text;
+}
+
+TEST(NumberText, SevenDigitValuesRoundTrip)
+{
+    LocaleGuard c("C");
+    for (float v : {0.00005f, 1.35f, 0.02f, -0.7f, 2034.0f, 12000000.0f, 3.4e38f, 0.1234567f}) {
+        auto back = NumberText::parseFloat(NumberText::format(v));
+        ASSERT_TRUE(back) << v;
+        EXPECT_EQ(*back, v);
+    }
+    EXPECT_TRUE(std::isnan(*NumberText::parseFloat("NaN")));
+    EXPECT_EQ(*NumberText::parseFloat("Infinity"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(*NumberText::parseFloat(" -infinity "), -std::numeric_limits<float>::infinity());
+}
+
+TEST(NumberText, ParsesCurrentLocaleFloats)
+{
+    LocaleGuard c("C");
+    const std::pair<const char*, float> good[] = {
+        {" 12.5 ", 12.5f}, {"+3", 3.0f}, {"-1e3", -1000.0f}, {"1E-05", 0.00001f}, {".5", 0.5f},
+        {"5.", 5.0f},      {"\t7\r", 7.0f}, {"1e39", std::numeric_limits<float>::infinity()}, {"1e-60", 0.0f},
+    };
+    for (auto [text, value] : good) {
+        auto parsed = NumberText::parseFloat(text);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(*parsed, value) << text;
+    }
+    for (const char* bad : {"", "   ", "abc", "1.2.3", "1,5", "e5", "1e", "--1", "1 2", ".", "0x10", "1e+"}) {
+        std::string error;
+        EXPECT_FALSE(NumberText::parseFloat(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+TEST(NumberText, InvariantFloatsIgnoreCommaGroups)
+{
+    LocaleGuard c("C");
+    EXPECT_EQ(*NumberText::parseInvariantFloat("1,234.5"), 1234.5f);
+    EXPECT_EQ(*NumberText::parseInvariantFloat(" 0.25 "), 0.25f);
+    EXPECT_EQ(*NumberText::parseInvariantFloat("2.5E+02"), 250.0f);
+    EXPECT_FALSE(NumberText::parseInvariantFloat("1,5x"));
+    EXPECT_FALSE(NumberText::parseInvariantFloat("1.2.3"));
+}
+
+TEST(NumberText, ParsesInts)
+{
+    LocaleGuard c("C");
+    const std::pair<const char*, std::int32_t> good[] = {
+        {"42", 42}, {" -7 ", -7}, {"+7", 7}, {"-2147483648", INT32_MIN}, {"2147483647", INT32_MAX}, {"007", 7},
+    };
+    for (auto [text, value] : good)
+        EXPECT_EQ(NumberText::parseInt(text), value) << text;
+    for (const char* bad : {"", "-", "1.5", "2147483648", "-2147483649", "99999999999999999999", "1e3", "4 2"})
+        EXPECT_FALSE(NumberText::parseInt(bad)) << bad;
+}
+
+TEST(NumberText, DecimalCommaLocale)
+{
+    LocaleGuard de(testsupport::decimalCommaLocale);
+    if (!de.ok())
+        GTEST_SKIP() << "locale " << testsupport::decimalCommaLocale << " is not installed (run scripts/setup.sh)";
+    EXPECT_EQ(NumberText::format(0.7f), "0,7");
+    EXPECT_EQ(NumberText::format(12000000.0f), "1,2E+07");
+    EXPECT_EQ(NumberText::format(0.00005f), "5E-05");
+    EXPECT_EQ(NumberText::format(1234567.0f), "1234567");  // no grouping
+    EXPECT_EQ(*NumberText::parseFloat("0,7"), 0.7f);
+    EXPECT_EQ(*NumberText::parseFloat("1.234,5"), 1234.5f);
+    // The point is this locale's group separator: "0.7" reads as 7.
+    EXPECT_EQ(*NumberText::parseFloat("0.7"), 7.0f);
+    EXPECT_EQ(NumberText::formatInvariant(0.7f), "0.7");
+    EXPECT_EQ(*NumberText::parseInvariantFloat("0.7"), 0.7f);
+    EXPECT_EQ(NumberText::parseInt("-12"), -12);
+}
+
+} // namespace

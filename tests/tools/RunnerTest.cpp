@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "headless/Trace.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string output;  // stdout and stderr
+};
+
+Result runHeadless(const std::string& args)
+{
+    std::string command = std::string("'") + HELISIM_HEADLESS + "' " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return r;
+    char buffer[512];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        r.output.append(buffer, n);
+    int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Runner : public testsupport::DataDirTest {};
+
+} // namespace
+
+TEST_F(Runner, BadArgumentsEndTheRunWithAMessageBeforeAnythingRuns)
+{
+    dir.write("bad.txt", "0 axis Axis_1 0.5\n# fine so far\n1 axis Axis_1 lots\n");
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--fly", "unknown option \"--fly\""},
+        {"--seconds", "option --seconds needs a value S"},
+        {"--seconds abc", "bad number of seconds \"abc\""},
+        {"--scene Nowhere", "unknown scene \"Nowhere\""},
+        {"--script missing.txt", "cannot read script \"missing.txt\""},
+        {"--script bad.txt --trace t.csv", "bad.txt:3: bad axis value \"lots\""},
+        {"--trace no/folder/t.csv", "cannot write trace \"no/folder/t.csv\""},
+    };
+    for (const Case& c : cases) {
+        Result r = runHeadless(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find("helisim-headless: " + c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    EXPECT_FALSE(dir.exists("t.csv")); // the script failed before the trace was made
+}
+
+TEST_F(Runner, TracesEveryPhysicsStepOfTheRun)
+{
+    dir.write("ok.txt", "0 axis Axis_1 0.5\n0.5 key r down\n1 wheel 1\n");
+    Result r = runHeadless("--scene Field --seconds 1 --script ok.txt --trace t.csv");
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::istringstream lines(dir.read("t.csv"));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line + "\n", headless::traceHeader());
+    int rows = 0;
+    std::string last;
+    while (std::getline(lines, line)) {
+        ++rows;
+        last = line;
+    }
+    EXPECT_EQ(rows, 50); // 60 frames of 1/60 s at 50 physics steps a second
+    std::istringstream cells(last);
+    std::string t, scene;
+    std::getline(cells, t, ',');
+    std::getline(cells, scene, ',');
+    EXPECT_NEAR(std::stod(t), 1.0, 1e-4);
+    EXPECT_EQ(scene, "Field");
+}

@@ -1,0 +1,165 @@
+#include "headless/Runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <memory>
+
+#include "app/Scenes.h"
+#include "app/TraceSample.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/SceneManager.h"
+#include "engine/input/InputSettings.h"
+#include "engine/input/ScriptedInput.h"
+#include "headless/Trace.h"
+
+namespace headless {
+namespace {
+
+struct OptionSpec {
+    const char* name;
+    const char* value;  // nullptr for a switch
+    const char* help;
+    std::function<void(Options&, const std::string&)> apply;
+};
+
+const std::vector<OptionSpec>& optionTable()
+{
+    static const std::vector<OptionSpec> table{
+        {"--scene", "NAME", "first scene (default Main_menu)", [](Options& o, const std::string& v) { o.scene = v; }},
+        {"--seconds", "S", "simulated time in seconds (default 10)",
+         [](Options& o, const std::string& v) {
+             o.seconds = parseNumber(v, "number of seconds");
+             if (o.seconds < 0)
+                 throw ScriptError("bad number of seconds \"" + v + "\"");
+         }},
+        {"--script", "FILE", "input script", [](Options& o, const std::string& v) { o.script = v; }},
+        {"--trace", "FILE", "CSV trace, one row per physics step", [](Options& o, const std::string& v) { o.trace = v; }},
+        {"--log", nullptr, "engine log to stderr", [](Options& o, const std::string&) { o.log = true; }},
+        {"--help", nullptr, "this text", [](Options& o, const std::string&) { o.help = true; }},
+    };
+    return table;
+}
+
+constexpr const char* program = "helisim-headless";
+
+} // namespace
+
+Options parseOptions(const std::vector<std::string>& args)
+{
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const OptionSpec* spec = nullptr;
+        for (auto& o : optionTable())
+            if (args[i] == o.name)
+                spec = &o;
+        if (!spec)
+            throw ScriptError("unknown option \"" + args[i] + "\"");
+        std::string value;
+        if (spec->value) {
+            if (i + 1 >= args.size())
+                throw ScriptError(std::string("option ") + spec->name + " needs a value " + spec->value);
+            value = args[++i];
+        }
+        spec->apply(options, value);
+    }
+    return options;
+}
+
+std::string usage()
+{
+    std::string text = std::string("usage: ") + program + " [options]\n";
+    for (auto& o : optionTable()) {
+        std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : std::string());
+        left.resize(std::max<size_t>(left.size() + 1, 18), ' ');
+        text += left + o.help + "\n";
+    }
+    return text;
+}
+
+CommandTable defaultCommands(const engine::InputSettings& settings)
+{
+    CommandTable table;
+    addInputCommands(table, settings);
+    return table;
+}
+
+int run(const Options& options, std::ostream& err)
+{
+    engine::Log::setEcho(options.log);
+    engine::Platform::resetQuit();
+    app::registerScenes();
+    if (!engine::SceneManager::hasScene(options.scene)) {
+        err << program << ": unknown scene \"" << options.scene << "\"\n";
+        return 2;
+    }
+
+    auto input = std::make_shared<engine::ScriptedInput>(engine::InputSettings::loadDefault());
+    CommandTable commands = defaultCommands(input->settings());
+    Script script;
+    try {
+        if (!options.script.empty())
+            script = Script::load(options.script, commands);
+    } catch (const ScriptError& e) {
+        err << program << ": " << e.what() << "\n";
+        return 2;
+    }
+    TraceFile trace;
+    std::string error;
+    if (!options.trace.empty() && !trace.open(options.trace, error)) {
+        err << program << ": " << error << "\n";
+        return 2;
+    }
+
+    engine::Input::reset();
+    engine::Input::setBackend(input);
+    engine::Application app;
+    if (trace.isOpen()) {
+        engine::Application::Hooks hooks;
+        hooks.afterFixedStep = [&trace] {
+            app::TraceSample sample;
+            app::sampleFlight(sample);
+            trace.write(sample);
+        };
+        app.setHooks(hooks);
+    }
+    int code = 0;
+    if (!app.start(options.scene)) {
+        err << program << ": scene \"" << options.scene << "\" could not be built\n";
+        code = 1;
+    } else {
+        RunContext context{*input, app};
+        // Frame k starts at k/60 s; the run ends before the frame that would start at `seconds`.
+        const long frames = static_cast<long>(std::ceil(options.seconds / frameTime - 1e-6));
+        for (long k = 0; k < frames && !engine::Platform::quitRequested(); ++k) {
+            script.runDue(static_cast<double>(k) * frameTime, context);
+            app.frame(static_cast<float>(frameTime));
+        }
+    }
+    engine::SceneManager::unload();
+    engine::Input::reset();
+    trace.close();
+    return code;
+}
+
+int headlessMain(int argc, char** argv)
+{
+    Options options;
+    try {
+        options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const ScriptError& e) {
+        std::cerr << program << ": " << e.what() << "\n" << usage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << usage();
+        return 0;
+    }
+    return run(options, std::cerr);
+}
+
+} // namespace headless

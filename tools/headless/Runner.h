@@ -1,0 +1,38 @@
+#pragma once
+// helisim-headless: runs the application's scenes without window or sound, in fixed frames of
+// 1/60 s, with input from a script and an optional per-step flight trace. The data folder is
+// the current working directory. Exit codes: 0 done, 2 bad options, script, scene or file
+// (nothing has run), 1 the first scene could not be built.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "headless/Script.h"
+
+namespace headless {
+
+inline constexpr double frameTime = 1.0 / 60.0;  // s
+
+struct Options {
+    std::string scene = "Main_menu";  // first scene
+    double seconds = 10.0;            // simulated time, s
+    std::string script;               // script file, none when empty
+    std::string trace;                // trace file, none when empty
+    bool log = false;                 // engine log to stderr
+    bool help = false;
+};
+
+// Reads the command-line arguments (without the program name). Throws ScriptError on an
+// unknown option, a missing value or a bad number.
+Options parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+// The runner's script commands: the input commands, then those other parts add.
+CommandTable defaultCommands(const engine::InputSettings& settings);
+
+// Checks everything, then runs; messages go to `err`. Returns the exit code.
+int run(const Options& options, std::ostream& err);
+// parseOptions, then run (or the usage text for --help).
+int headlessMain(int argc, char** argv);
+
+} // namespace headless

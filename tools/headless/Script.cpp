@@ -1,0 +1,159 @@
+#include "headless/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Input.h"
+#include "engine/input/InputSettings.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace headless {
+
+void CommandTable::add(const std::string& name, CommandSpec spec) { commands_[name] = std::move(spec); }
+
+const CommandSpec* CommandTable::find(const std::string& name) const
+{
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> CommandTable::names() const
+{
+    std::vector<std::string> out;
+    for (auto& [name, spec] : commands_)
+        out.push_back(name);
+    return out;
+}
+
+double parseNumber(const std::string& text, const std::string& what)
+{
+    double value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || end != last || !std::isfinite(value))
+        throw ScriptError("bad " + what + " \"" + text + "\"");
+    return value;
+}
+
+void addInputCommands(CommandTable& table, const engine::InputSettings& settings)
+{
+    table.add("axis", {"axis NAME VALUE", 2, 2, [settings](const std::vector<std::string>& a) -> Action {
+        if (!settings.find(a[0]))
+            throw ScriptError("unknown axis \"" + a[0] + "\"");
+        auto value = static_cast<float>(parseNumber(a[1], "axis value"));
+        return [name = a[0], value](RunContext& c) { c.input.setAxis(name, value); };
+    }});
+    table.add("key", {"key NAME down|up", 2, 2, [](const std::vector<std::string>& a) -> Action {
+        engine::KeyCode key = engine::keyFromName(a[0]);
+        if (key == engine::KeyCode::None)
+            throw ScriptError("unknown key \"" + a[0] + "\"");
+        if (a[1] != "down" && a[1] != "up")
+            throw ScriptError("expected down or up, got \"" + a[1] + "\"");
+        bool down = a[1] == "down";
+        return [key, down](RunContext& c) { c.input.setKey(key, down); };
+    }});
+    table.add("wheel", {"wheel VALUE", 1, 1, [](const std::vector<std::string>& a) -> Action {
+        auto notches = static_cast<float>(parseNumber(a[0], "wheel value"));
+        return [notches](RunContext& c) { c.input.scroll(notches); };
+    }});
+    table.add("mouse", {"mouse X Y", 2, 2, [](const std::vector<std::string>& a) -> Action {
+        glm::vec2 p(static_cast<float>(parseNumber(a[0], "x")), static_cast<float>(parseNumber(a[1], "y")));
+        return [p](RunContext& c) { c.input.setMousePosition(p); };
+    }});
+}
+
+std::vector<std::string> splitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (char ch : line) {
+        if (quoted) {
+            if (ch == '"')
+                quoted = false;
+            else
+                word += ch;
+        } else if (ch == '"') {
+            quoted = true;
+            inWord = true;
+        } else if (ch == '#') {
+            break;
+        } else if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += ch;
+            inWord = true;
+        }
+    }
+    if (quoted)
+        throw ScriptError("unterminated quote");
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+Script Script::parse(const std::string& text, const std::string& file, const CommandTable& table)
+{
+    Script script;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        try {
+            auto words = splitWords(line);
+            if (words.empty())
+                continue;
+            double time = parseNumber(words[0], "time");
+            if (time < 0)
+                throw ScriptError("negative time \"" + words[0] + "\"");
+            if (words.size() < 2)
+                throw ScriptError("missing command after the time");
+            const CommandSpec* spec = table.find(words[1]);
+            if (!spec)
+                throw ScriptError("unknown command \"" + words[1] + "\"");
+            std::vector<std::string> args(words.begin() + 2, words.end());
+            int n = static_cast<int>(args.size());
+            if (n < spec->minArgs || (spec->maxArgs >= 0 && n > spec->maxArgs))
+                throw ScriptError("wrong number of arguments, expected " + spec->usage);
+            Action action = spec->parse(args);
+            script.commands_.push_back({time, words[1], std::move(args), number, std::move(action)});
+        } catch (const ScriptError& e) {
+            throw ScriptError(file + ":" + std::to_string(number) + ": " + e.what());
+        }
+    }
+    std::stable_sort(script.commands_.begin(), script.commands_.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
+    return script;
+}
+
+Script Script::load(const std::string& path, const CommandTable& table)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ScriptError("cannot read script \"" + path + "\"");
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path, table);
+}
+
+void Script::runDue(double frameTime, RunContext& context)
+{
+    // The tolerance keeps a command at 0.5 s from slipping a frame through rounding.
+    while (next_ < commands_.size() && commands_[next_].time <= frameTime + 1e-9) {
+        commands_[next_].action(context);
+        ++next_;
+    }
+}
+
+} // namespace headless

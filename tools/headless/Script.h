@@ -1,0 +1,93 @@
+#pragma once
+// Scripts of the headless runner: one command a line, "<time> <command> <args>", with '#'
+// comments and blank lines. Arguments are separated by blanks; "double quotes" keep blanks in
+// one argument. A command runs in the first frame whose start time reaches its time.
+// Commands come from a CommandTable, so other parts of the program can add their own; each
+// checks its arguments while the script is read, before anything runs.
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Application;
+class InputSettings;
+class ScriptedInput;
+}
+
+namespace headless {
+
+// A script or option error; the message is complete ("run.txt:3: unknown command \"fly\"").
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What commands act on while the run goes.
+struct RunContext {
+    engine::ScriptedInput& input;
+    engine::Application& app;
+};
+
+using Action = std::function<void(RunContext&)>;
+
+struct CommandSpec {
+    std::string usage;  // e.g. "axis NAME VALUE"
+    int minArgs = 0;
+    int maxArgs = 0;    // -1: no limit
+    // Checks the arguments (throwing ScriptError with a message without file and line) and
+    // returns what the command does when its time comes.
+    std::function<Action(const std::vector<std::string>& args)> parse;
+};
+
+class CommandTable {
+public:
+    void add(const std::string& name, CommandSpec spec);
+    const CommandSpec* find(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, CommandSpec> commands_;
+};
+
+// A finite number in C locale notation; otherwise ScriptError "bad <what> \"text\"".
+double parseNumber(const std::string& text, const std::string& what);
+
+// axis NAME VALUE (NAME an axis of the settings), key NAME down|up (names of
+// engine::keyFromName), wheel VALUE (notches for one frame, positive = up), mouse X Y (pixels,
+// origin bottom left).
+void addInputCommands(CommandTable& table, const engine::InputSettings& settings);
+
+struct ScriptCommand {
+    double time = 0;  // s
+    std::string name;
+    std::vector<std::string> args;
+    int line = 0;
+    Action action;
+};
+
+class Script {
+public:
+    // Throws ScriptError "<file>:<line>: <message>" at the first bad line.
+    static Script parse(const std::string& text, const std::string& file, const CommandTable& table);
+    // Throws ScriptError when the file cannot be read or a line is bad.
+    static Script load(const std::string& path, const CommandTable& table);
+
+    // Commands in time order (file order among equal times).
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+    // Runs every command not run yet whose time is at most `frameTime` (s).
+    void runDue(double frameTime, RunContext& context);
+    bool finished() const { return next_ >= commands_.size(); }
+
+private:
+    std::vector<ScriptCommand> commands_;
+    size_t next_ = 0;
+};
+
+// Splits a line into words: blanks separate, "..." keeps blanks, '#' outside quotes ends the
+// line. Throws ScriptError "unterminated quote" (without file and line).
+std::vector<std::string> splitWords(const std::string& line);
+
+} // namespace headless
