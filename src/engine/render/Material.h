@@ -33,6 +33,9 @@ public:
     glm::vec3 emissive{0.0f};
     // Highlight strength of the sun on the surface, 0 = matt.
     float specular = 0.0f;
+    // Layer for surfaces lying on others (markings on the ground): a higher layer is drawn
+    // over a lower one in the same plane without flicker. 0 = none.
+    int depthLayer = 0;
     std::string name;
 };
 

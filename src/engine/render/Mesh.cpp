@@ -61,9 +61,9 @@ void Mesh::append(const Mesh& other, const glm::mat4& transform)
     const auto base = static_cast<std::uint32_t>(positions.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
-
-    // Keep the colour array in step: either both meshes have colours or neither.
-    if (!other.colors.empty() && colors.size() < positions.size())
+    // Colours stay in step with the positions once either mesh has them (white where missing).
+    const bool withColors = !colors.empty() || !other.colors.empty();
+    if (withColors)
         colors.resize(positions.size(), glm::vec4(1.0f));
 
     for (std::size_t i = 0; i < other.positions.size(); ++i) {
@@ -71,12 +71,8 @@ void Mesh::append(const Mesh& other, const glm::mat4& transform)
         glm::vec3 n = i < other.normals.size() ? normalMatrix * other.normals[i] : glm::vec3(0, 1, 0);
         float len = glm::length(n);
         normals.push_back(len > 1e-12f ? n / len : glm::vec3(0, 1, 0));
-    }
-    if (!colors.empty()) {
-        if (other.colors.empty())
-            colors.resize(positions.size(), glm::vec4(1.0f));
-        else
-            colors.insert(colors.end(), other.colors.begin(), other.colors.end());
+        if (withColors)
+            colors.push_back(i < other.colors.size() ? other.colors[i] : glm::vec4(1.0f));
     }
     for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
         std::uint32_t a = base + other.indices[i];

@@ -83,4 +83,10 @@ TEST(Mesh, ColoursStayInStepWhenMerging)
     EXPECT_EQ(m.colors.back(), glm::vec4(1, 0, 0, 1));
     m.append(plain, glm::mat4(1.0f));
     EXPECT_EQ(m.colors.size(), m.positions.size());
+
+    // Into an empty mesh: the tint comes along.
+    Mesh fresh;
+    fresh.append(tinted, glm::mat4(1.0f));
+    ASSERT_EQ(fresh.colors.size(), fresh.positions.size());
+    EXPECT_EQ(fresh.colors.front(), glm::vec4(1, 0, 0, 1));
 }
