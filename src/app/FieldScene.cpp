@@ -1,5 +1,6 @@
 #include "app/FieldScene.h"
 
+#include "app/FlightHud.h"
 #include "app/HeliLayout.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -11,6 +12,8 @@
 #include "engine/physics/RigidBody.h"
 #include "flight/Heli_physics.h"
 #include "presentation/HeliSounds.h"
+#include "presentation/Rotor_effects.h"
+#include "engine/ui/Button.h"
 #include "storage/HeliName.h"
 
 namespace app {
@@ -118,6 +121,17 @@ void buildFieldScene(Scene& scene)
     controller->rotor_collider = &rotorCollider->transform();
     controller->trotor = &tailRotor->transform();
     controller->trotor_center = &tailHub->transform();
+
+    const FlightHud hud = buildFlightHud(scene);
+    controller->enableJoyStick = hud.enableJoyStick;
+    controller->joyStick_left = hud.joyStick_left;
+    controller->joyStick_right = hud.joyStick_right;
+    controller->thrSlider = hud.thrSlider;
+    hud.menuButton->onClick.addListener([] { Heli_physics::back = true; });
+
+    auto* effects = heli->addComponent<Rotor_effects>();
+    effects->text = hud.text;
+    effects->fps_text = hud.fps_text;
 
     const presentation::HeliSounds sounds = presentation::HeliSounds::make();
     addSound(heli, controller->audioS, sounds.motor);
