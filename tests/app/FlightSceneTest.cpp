@@ -9,6 +9,9 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Toggle.h"
+#include "presentation/Camera_look.h"
 #include "flight/Heli_physics.h"
 #include "rotor/CollisionDetector.h"
 #include "rotor/Motor.h"
@@ -87,6 +90,24 @@ TEST_F(FlightScene, EscapeReturnsToTheMainMenu)
     step();
     EXPECT_EQ(scene(), "Main_menu");
     EXPECT_FALSE(Heli_physics::back);
+}
+
+TEST_F(FlightScene, ResetKeepsTheJoystickSwitchAndTheZoom)
+{
+    startField();
+    step();
+    heli()->enableJoyStick->setIsOn(true);
+    engine::SceneManager::activeScene()->findComponent<Camera_look>()->fieldOfView = 42.0f;
+    step();
+    engine::Scene* before = engine::SceneManager::activeScene();
+    engine::Input::state().keysDown.insert(engine::KeyCode::R);
+    step();
+    engine::Input::state().keysDown.erase(engine::KeyCode::R);
+    EXPECT_TRUE(log.contains("Reset model"));
+    EXPECT_NE(engine::SceneManager::activeScene(), before);
+    step();
+    EXPECT_TRUE(heli()->enableJoyStick->isOn());
+    EXPECT_FLOAT_EQ(heli()->cam->fieldOfView, 42.0f);
 }
 
 TEST_F(FlightScene, RotorStrikeHoldsTheRotorAndReloadsAfterTwoSeconds)
