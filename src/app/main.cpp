@@ -1,2 +1,37 @@
-// The simulator's entry point (the window front-end comes with the renderer).
-int main() { return 0; }
+// The simulator's entry point: the window front-end with the input and sound layers.
+#include <clocale>
+#include <memory>
+
+#include "app/Scenes.h"
+#include "app/visuals/DemoScene.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/platform/Frontend.h"
+#include "engine/platform/OpenALAudio.h"
+#include "engine/platform/SdlInput.h"
+
+int main()
+{
+    std::setlocale(LC_ALL, "");
+    app::registerScenes();
+    // The demo scene opens while the real scenes are placeholders.
+    const char* firstScene = app::visuals::registerDemoScene();
+
+    engine::Frontend frontend;
+    auto input = std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault());
+    frontend.addLayer(input);
+    frontend.addLayer(std::make_shared<engine::OpenALAudio>());
+    if (!frontend.init())
+        return 1;
+    engine::Input::setBackend(input);
+
+    engine::Application application;
+    int code = 0;
+    if (application.start(firstScene))
+        frontend.run(application);
+    else
+        code = 1;
+    engine::Input::setBackend(nullptr);
+    frontend.shutdown();
+    return code;
+}

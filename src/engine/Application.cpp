@@ -43,6 +43,7 @@ void Application::frame(float frameTime)
             if (hooks_.afterFixedStep)
                 hooks_.afterFixedStep();
         }
+        Time::setInterpolationAlpha(interpolationAlpha());
         scene->update();
         scene->lateUpdate();
         scene->processDestroyed();

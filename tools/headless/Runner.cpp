@@ -120,6 +120,7 @@ int run(const Options& options, std::ostream& err)
     engine::Input::reset();
     engine::Input::setBackend(input);
     engine::Application app;
+    app::configureEngine();
     if (trace.isOpen()) {
         engine::Application::Hooks hooks;
         hooks.afterFixedStep = [&trace] {
