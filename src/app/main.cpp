@@ -1,4 +1,4 @@
-// The simulator's entry point: the window front-end with the input and sound layers.
+// The simulator's entry point: the window front-end with the UI, input and sound layers.
 #include <clocale>
 #include <memory>
 
@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/platform/Frontend.h"
+#include "engine/platform/ImGuiLayer.h"
 #include "engine/platform/OpenALAudio.h"
 #include "engine/platform/SdlInput.h"
 
@@ -19,6 +20,8 @@ int main()
 
     engine::Frontend frontend;
     auto input = std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault());
+    // The UI first: it keeps the typing into a text field from the input layer.
+    frontend.addLayer(std::make_shared<engine::ImGuiLayer>());
     frontend.addLayer(input);
     frontend.addLayer(std::make_shared<engine::OpenALAudio>());
     if (!frontend.init())

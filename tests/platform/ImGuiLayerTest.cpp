@@ -10,6 +10,7 @@
 
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
+#include "engine/platform/Frontend.h"
 #include "engine/platform/ImGuiLayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -34,12 +35,12 @@ SquareJoystick& stick(GameObject& parent, const std::string& name, Anchor anchor
     auto& s = addWidget<SquareJoystick>(parent, name, {anchor, at, {200, 200}});
     s.rectTransform().pivot = {0.5f, 0.5f};
     s.deadZone = 0.02f;
-    auto& bg = *s.gameObject().addComponent<Image>();
+    auto& bg = *s.gameObject().addComponent<ui::Image>();
     bg.color = {1, 1, 1, 0.12f};
     bg.cornerRadius = 24;
     bg.borderColor = {1, 1, 1, 0.35f};
     bg.borderWidth = 2;
-    auto& handle = addWidget<Image>(s.gameObject(), name + "_handle", {Anchor::Center, {0, 0}, {80, 80}});
+    auto& handle = addWidget<ui::Image>(s.gameObject(), name + "_handle", {Anchor::Center, {0, 0}, {80, 80}});
     handle.circle = true;
     handle.color = {0.96f, 0.66f, 0.22f, 0.9f};
     handle.raycastTarget = false;
@@ -52,9 +53,9 @@ SquareJoystick& stick(GameObject& parent, const std::string& name, Anchor anchor
 void buildSample(Scene& scene)
 {
     GameObject& canvas = createCanvas(scene);
-    auto& sky = addWidget<Image>(canvas, "background", {Anchor::Stretch, {0, 0}, {0, 0}});
+    auto& sky = addWidget<ui::Image>(canvas, "background", {Anchor::Stretch, {0, 0}, {0, 0}});
     sky.color = {0.09f, 0.11f, 0.14f, 1};
-    addWidget<Image>(canvas, "marker", {Anchor::TopLeft, {0, 0}, {24, 24}}).color = {1, 0, 0, 1};
+    addWidget<ui::Image>(canvas, "marker", {Anchor::TopLeft, {0, 0}, {24, 24}}).color = {1, 0, 0, 1};
 
     auto& title = addWidget<Text>(canvas, "title", {Anchor::Top, {0, -20}, {800, 70}});
     title.text = "Helicopter simulator";
@@ -305,4 +306,30 @@ TEST_F(ImGuiLayerTest, MouseFingersWheelAndTypingReachTheWidgets)
     layer->processEvent(key);
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"5"}));
+}
+
+TEST(ImGuiLayerInFrontend, TheWindowShotShowsTheUiOverTheScene)
+{
+    Platform::setScreenSize(1280, 720);
+    SceneManager::registerScene("sample", buildSample);
+    SceneManager::loadNow("sample");
+    SceneManager::activeScene()->startPending();
+    {
+        Frontend frontend;
+        frontend.addLayer(std::make_shared<ImGuiLayer>());  // before the window opens
+        GlWindowOptions options;
+        options.hidden = true;
+        ASSERT_TRUE(frontend.init(options));
+        ASSERT_EQ(frontend.layers().size(), 1u);
+        frontend.drawFrame();  // the first frame sizes the fonts
+        std::filesystem::path path = shotPath("helisim-ui-frontend.png");
+        ASSERT_TRUE(frontend.screenshot(path.string()));
+        engine::Image shot = frontend.capture();
+        ASSERT_EQ(shot.width, 1280);
+        const std::uint8_t* corner = shot.pixel(2, 2);  // the red marker, top left
+        EXPECT_GT(corner[0], 200);
+        EXPECT_LT(corner[1], 40);
+        frontend.shutdown();
+    }
+    SceneManager::unload();
 }

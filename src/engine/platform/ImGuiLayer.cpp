@@ -81,6 +81,10 @@ bool ImGuiLayer::init()
 {
     if (ready_)
         return true;
+    if (!window_)
+        window_ = SDL_GL_GetCurrentWindow();
+    if (!glContext_)
+        glContext_ = SDL_GL_GetCurrentContext();
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();

@@ -30,8 +30,10 @@ struct ImGuiLayerOptions {
 
 class ImGuiLayer : public FrontendLayer {
 public:
-    // The front-end's window and GL context (the context current when init() runs).
-    ImGuiLayer(SDL_Window* window, void* glContext, ImGuiLayerOptions options = {});
+    // The front-end's window and GL context; left empty, init() takes the window and context
+    // current then (so the layer can be added before the front-end opens its window). Add it
+    // before the input layer so that the typing it takes does not reach the game.
+    explicit ImGuiLayer(SDL_Window* window = nullptr, void* glContext = nullptr, ImGuiLayerOptions options = {});
     ~ImGuiLayer() override;
 
     bool init() override;
