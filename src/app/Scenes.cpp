@@ -1,12 +1,22 @@
 #include "app/Scenes.h"
 
 #include "app/FieldScene.h"
+#include "ads/AdService.h"
+#include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 
 namespace app {
 
-void configureEngine() { engine::Time::setFixedDeltaTime(physicsStep); }
+void configureEngine(engine::Application& application)
+{
+    engine::Time::setFixedDeltaTime(physicsStep);
+    application.setFrameGate([](float realFrameTime) {
+        ads::AdService& service = ads::AdService::instance();
+        service.tick(realFrameTime);
+        return !service.isShowingVideo();
+    });
+}
 
 void registerScenes()
 {

@@ -3,6 +3,10 @@
 // "Field_change", "Help". The simulator opens on "Main_menu".
 #include <string>
 
+namespace engine {
+class Application;
+}
+
 namespace app {
 
 inline constexpr const char* firstScene = "Main_menu";
@@ -11,8 +15,9 @@ inline constexpr const char* firstScene = "Main_menu";
 // 15 ms at governor speeds of 2000 rpm and more, so the simulator steps at 100 Hz.
 inline constexpr float physicsStep = 0.01f;
 
-// Engine settings every front-end applies once its Application exists.
-void configureEngine();
+// Engine settings every front-end applies once its Application exists: the physics step,
+// and the advertising service's clock, which holds the flight while a video advert shows.
+void configureEngine(engine::Application& application);
 
 // Registers every scene builder with the engine's SceneManager.
 void registerScenes();

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/Scenes.h"
-#include "app/visuals/DemoScene.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/platform/Frontend.h"
@@ -15,8 +14,6 @@ int main()
 {
     std::setlocale(LC_ALL, "");
     app::registerScenes();
-    // The demo scene opens while the real scenes are placeholders.
-    const char* firstScene = app::visuals::registerDemoScene();
 
     engine::Frontend frontend;
     auto input = std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault());
@@ -29,8 +26,9 @@ int main()
     engine::Input::setBackend(input);
 
     engine::Application application;
+    app::configureEngine(application);
     int code = 0;
-    if (application.start(firstScene))
+    if (application.start(app::firstScene))
         frontend.run(application);
     else
         code = 1;

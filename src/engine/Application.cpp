@@ -21,6 +21,8 @@ bool Application::start(const std::string& firstScene)
 void Application::frame(float frameTime)
 {
     float dt = std::clamp(frameTime, 0.0f, Time::maximumDeltaTime);
+    if (gate_ && !gate_(frameTime))
+        dt = 0.0f;
     Time::beginFrame(dt, frameTime);
     accumulator_ += dt;
     Input::beginFrame();

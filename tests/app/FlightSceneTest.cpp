@@ -27,7 +27,7 @@ protected:
         engine::Input::reset();
         engine::SceneManager::clearRegistry();
         app::registerScenes();
-        app::configureEngine();
+        app::configureEngine(application);
         CollisionDetector::crash_main_rotor = false;
         Motor::rpm_r = 0;
     }

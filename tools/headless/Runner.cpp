@@ -120,7 +120,7 @@ int run(const Options& options, std::ostream& err)
     engine::Input::reset();
     engine::Input::setBackend(input);
     engine::Application app;
-    app::configureEngine();
+    app::configureEngine(app);
     if (trace.isOpen()) {
         engine::Application::Hooks hooks;
         hooks.afterFixedStep = [&trace] {
