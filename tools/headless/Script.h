@@ -28,6 +28,10 @@ public:
 struct RunContext {
     engine::ScriptedInput& input;
     engine::Application& app;
+    // Saves the present frame as a PNG; empty without --render.
+    std::function<bool(const std::string& pngPath)> shot;
+    // Set by a command that failed while running; the run stops with it.
+    std::string error;
 };
 
 using Action = std::function<void(RunContext&)>;
