@@ -72,7 +72,7 @@ TEST(UiCommands, OperateTheActiveScenesWidgets)
                                   "0 press Missing\n",
                                   "run.txt", table);
     ScriptedInput input(InputSettings::builtIn());
-    RunContext context{input, app};
+    RunContext context{input, app, {}, {}};
     testsupport::LogCapture log;
     script.runDue(0.0, context);
     EXPECT_EQ(clicks, 1);
