@@ -1,4 +1,4 @@
-// The simulator's entry point: the window front-end with the input and sound layers.
+// The simulator's entry point: the window front-end with the UI, input and sound layers.
 #include <clocale>
 #include <memory>
 
@@ -6,7 +6,9 @@
 #include "app/visuals/DemoScene.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/SceneManager.h"
 #include "engine/platform/Frontend.h"
+#include "engine/platform/ImGuiLayer.h"
 #include "engine/platform/OpenALAudio.h"
 #include "engine/platform/SdlInput.h"
 
@@ -18,12 +20,14 @@ int main()
     const char* firstScene = app::visuals::registerDemoScene();
 
     engine::Frontend frontend;
-    auto input = std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault());
-    frontend.addLayer(input);
-    frontend.addLayer(std::make_shared<engine::OpenALAudio>());
     if (!frontend.init())
         return 1;
-    engine::Input::setBackend(input);
+    // The UI first: it keeps typing into a text field from reaching the keys.
+    frontend.addLayer(std::make_shared<engine::ImGuiLayer>(frontend.window(), frontend.glContext()));
+    auto input = std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault());
+    if (frontend.addLayer(input))
+        engine::Input::setBackend(input);
+    frontend.addLayer(std::make_shared<engine::OpenALAudio>());
 
     engine::Application application;
     int code = 0;
@@ -31,6 +35,7 @@ int main()
         frontend.run(application);
     else
         code = 1;
+    engine::SceneManager::unload();
     engine::Input::setBackend(nullptr);
     frontend.shutdown();
     return code;
