@@ -17,11 +17,11 @@ public:
         options.resizable = false;
         options.width = width;
         options.height = height;
-        frontend_.addLayer(std::make_shared<engine::ImGuiLayer>());
         if (!frontend_.init(options)) {
             error = "no display or OpenGL 3.3 context";
             return false;
         }
+        frontend_.addLayer(std::make_shared<engine::ImGuiLayer>(frontend_.window(), frontend_.glContext()));
         return true;
     }
     ~WindowRenderer() override { frontend_.shutdown(); }
