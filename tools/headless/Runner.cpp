@@ -16,6 +16,7 @@
 #include "engine/input/InputSettings.h"
 #include "engine/input/ScriptedInput.h"
 #include "headless/Trace.h"
+#include "headless/UiCommands.h"
 
 namespace headless {
 namespace {
@@ -85,6 +86,7 @@ CommandTable defaultCommands(const engine::InputSettings& settings)
 {
     CommandTable table;
     addInputCommands(table, settings);
+    addUiCommands(table);
     return table;
 }
 
@@ -118,6 +120,7 @@ int run(const Options& options, std::ostream& err)
     engine::Input::reset();
     engine::Input::setBackend(input);
     engine::Application app;
+    app::configureEngine(app);
     if (trace.isOpen()) {
         engine::Application::Hooks hooks;
         hooks.afterFixedStep = [&trace] {

@@ -1,0 +1,25 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+namespace engine::ui {
+
+float Text::estimateHeight(const std::string& text, float fontSize, float width, bool wrap)
+{
+    constexpr float glyphWidthEm = 0.52f;
+    constexpr float lineSpacing = 1.17f;  // line height per font size
+    float charsPerLine = width > 0.0f ? std::max(1.0f, width / (fontSize * glyphWidthEm)) : 1e9f;
+    int lines = 0;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        size_t len = (end == std::string::npos ? text.size() : end) - start;
+        lines += wrap ? std::max(1, static_cast<int>(std::ceil(static_cast<float>(len) / charsPerLine))) : 1;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return static_cast<float>(lines) * fontSize * lineSpacing;
+}
+
+} // namespace engine::ui

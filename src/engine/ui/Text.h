@@ -1,0 +1,31 @@
+#pragma once
+// A text label.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/Widget.h"
+
+namespace engine::ui {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+class Text : public Widget {
+public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    float fontSize = 28.0f;                        // canvas units (line height of the font)
+    glm::vec4 color{0.93f, 0.95f, 0.97f, 1.0f};    // RGBA 0..1, light on the dark theme
+    HAlign alignment = HAlign::Left;
+    VAlign verticalAlignment = VAlign::Middle;
+    bool wrap = false;                             // breaks lines at the rectangle's width
+    bool bold = false;
+
+    // Height in canvas units the text needs at this width, from the average glyph width of
+    // the UI font (about 0.52 em); for sizing a text to its content without a renderer.
+    static float estimateHeight(const std::string& text, float fontSize, float width, bool wrap = true);
+};
+
+} // namespace engine::ui

@@ -1,0 +1,45 @@
+#include "radio/ChannelShaping.h"
+
+#include <cmath>
+
+float GetSign(float numb)
+{
+    if (numb == 0.0f)
+        return 1.0f;
+    return numb / std::fabs(numb);
+}
+
+float Expo(float tr_signal, std::int32_t expo)
+{
+    const std::int32_t tens = expo / 10;
+    const float k = static_cast<float>(tens) + 0.001f;
+    const float sign = GetSign(tr_signal);
+    return sign * (std::exp(std::fabs(tr_signal) * k) - 1.0f) / (std::exp(k) - 1.0f);
+}
+
+namespace {
+
+// Scale by an end point; a zero end point leaves the reading as it is.
+float scaleBy(float r, float endPoint)
+{
+    const float span = std::fabs(endPoint);
+    return span > 0.0f ? r / span : r;
+}
+
+} // namespace
+
+float shapeChannel(float reading, float offset, float positiveEnd, float negativeEnd, std::int32_t expo,
+                   float reverse, bool clamp, float* calibratedOut)
+{
+    const float r = reading + offset;
+    if (calibratedOut)
+        *calibratedOut = r;
+    float s = r >= 0.0f ? scaleBy(r, positiveEnd) : scaleBy(r, negativeEnd);
+    if (clamp) {
+        if (s > 1.0f)
+            s = 1.0f;
+        if (s < -1.0f)
+            s = -1.0f;
+    }
+    return Expo(s, expo) * reverse;
+}

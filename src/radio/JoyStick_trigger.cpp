@@ -1,0 +1,10 @@
+#include "radio/JoyStick_trigger.h"
+
+#include "engine/GameObject.h"
+
+void JoyStick_trigger::ShowHideJoy()
+{
+    if (!tr || !toggle)
+        return;
+    tr->gameObject().setActive(toggle->isOn());
+}

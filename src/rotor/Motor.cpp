@@ -1,0 +1,133 @@
+#include "rotor/Motor.h"
+
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+#include "engine/Transform.h"
+#include "storage/HeliName.h"
+#include "storage/LoadPrefs.h"
+
+namespace {
+
+constexpr float fullTurn = 360.0f;               // degrees
+constexpr float tailGearRatio = 4.0f;            // tail rotor turns per main rotor turn
+constexpr float integralLimit = 200.0f;          // |errSum| bound, rpm*s
+constexpr float integralResetError = 0.01f;      // |e| below this clears the integral, rpm
+constexpr float stoppedRpm = 1.0f;               // below this the rotor counts as stopped
+constexpr float minimumIc = 0.001f;              // replaces a zero Ic
+constexpr float rpmMaxOverSet = 1.2f;            // rpm_max for a profile without one
+constexpr float motorLogStep = 0.1f;             // s
+
+// Brings an angle above 360 back into (0, 360]; 360 itself stays.
+float wrapAngle(float a)
+{
+    if (!std::isfinite(a))
+        return 0.0f;
+    if (a > 1.0e6f)  // too large for repeated subtraction to move it
+        a = std::fmod(a, fullTurn) + fullTurn;
+    while (a > fullTurn)
+        a -= fullTurn;
+    return a;
+}
+
+} // namespace
+
+void Motor::Init()
+{
+    collision = false;
+    motorLogger = std::make_unique<Logger>("MotorLogger", motorLogStep);
+
+    heliName = readHeliName();
+
+    LoadPrefs profile(heliName, "Helis");
+    Ic = profile.loadFloat("Ic", Ic);
+    rpm_max = profile.loadFloat("rpm_max", 0.0f);
+    if (Ic == 0.0f)
+        Ic = minimumIc;
+    if (rpm_max == 0.0f)
+        rpm_max = rpmMaxOverSet * rpm_set;
+    profile.close();
+}
+
+// The parameter deltaTime is the step; the process-wide deltaTime is only what setTime stored.
+float Motor::getRpm(float Power_c, float Power_oversp, float deltaTime)
+{
+    if (rpm_r < stoppedRpm)
+        errSum = 0.0f;
+    if (rpm_r > rpm_max)
+        errSum = 0.0f;
+
+    const float friction = rpm_r < stoppedRpm ? 0.0f : 100.0f / rpm_set;
+    rpm_r = rpm_r + (4.0f * Power_oversp / rpm_set + Power_m / rpm_set * output -
+                     (friction + (rpm_r / rpm_set) * Power_c / rpm_set)) *
+                        deltaTime / Ic * 10.0f;
+
+    e = rpm_set * autorotation - rpm_r;
+    errSum = errSum * autorotation + e * deltaTime;
+    dErr = (e - last_e) / deltaTime;
+    if (errSum > integralLimit)
+        errSum = integralLimit;
+    if (errSum < -integralLimit)
+        errSum = -integralLimit;
+    if (std::fabs(e) < integralResetError)
+        errSum = 0.0f;
+
+    output = kp * e + ki * errSum + kd * dErr;
+    if (output > 1.0f)
+        output = 1.0f;
+    if (output < 0.0f)
+        output = 0.0f;
+    last_e = e;
+    output = output * autorotation;
+    pwm = static_cast<std::int32_t>(output * 100.0f);
+
+    if (rpm_r < stoppedRpm)
+        rpm_r = 0.0f;
+
+    turnRotors(rpm_r, deltaTime);
+    logStep();
+    return rpm_r;
+}
+
+void Motor::turnRotors(float rpm, float dt)
+{
+    angle += rpm / 60.0f * dt * fullTurn;
+    anglet += rpm * tailGearRatio / 60.0f * dt * fullTurn;
+    angle = wrapAngle(angle);
+    anglet = wrapAngle(anglet);
+
+    const float tailEulerX = trotor ? trotor->eulerAngles().x : 0.0f;
+
+    if (rotor_model) {
+        rotor_model->rotate(glm::vec3(0.0f, 1.0f, 0.0f), angle - rotor_model->eulerAngles().y, engine::Space::Self);
+        if (rotor_collider)
+            rotor_collider->setRotation(rotor_model->rotation());
+    }
+
+    if (trotor) {
+        const float turn = rpm < stoppedRpm ? 0.0f : anglet - tailEulerX;
+        trotor->rotateAround(trotor->position(), trotor->right(), turn);
+    }
+}
+
+void Motor::logStep()
+{
+    if (!motorLogger)
+        return;
+    motorLogger->saveLog("rpm_r", std::trunc(rpm_r));
+    motorLogger->saveLog("pwm", static_cast<float>(pwm));
+    motorLogger->saveLog("e", e);
+    motorLogger->saveLog("errSum", errSum);
+    motorLogger->saveLog("dErr", dErr);
+    motorLogger->saveLog("rpm", std::trunc(rpm_set));
+    if (enableLogs && !(collision && closeLogs))
+        motorLogger->writeCycle();
+}
+
+void Motor::closeLogger()
+{
+    closeLogs = true;
+    if (motorLogger && motorLogger->hasOpenFile())
+        motorLogger->close();
+}
