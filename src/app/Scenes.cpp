@@ -1,13 +1,15 @@
 #include "app/Scenes.h"
 
+#include "app/screens/ScreenScenes.h"
 #include "engine/SceneManager.h"
 
 namespace app {
 
 void registerScenes()
 {
-    // Placeholder content until the screens and the flight scene land.
-    for (const char* name : {"Main_menu", "Field", "Transmitter", "HeliSettings", "Field_change", "Help"})
+    registerScreenScenes();
+    // Placeholder content until the flight scene lands.
+    for (const char* name : {"Field"})
         engine::SceneManager::registerScene(name, [](engine::Scene& scene) { scene.createObject("Root"); });
 }
 
