@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "logging/LogHandler.h"
 
 namespace app {
 
@@ -23,6 +24,9 @@ void registerScenes()
 {
     registerScreenScenes();
     engine::SceneManager::registerScene("Field", buildFieldScene);
+    // Every scene copies the engine log into Runtime_Logs/GameLog.txt.
+    engine::SceneManager::setCommonContent(
+        [](engine::Scene& scene) { scene.createObject("GameLog")->addComponent<LogHandler>(); });
 }
 
 } // namespace app
