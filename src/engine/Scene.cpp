@@ -114,34 +114,32 @@ void Scene::finishBuilding()
 }
 
 template <class F>
-void Scene::forEachLive(F&& f)
+void Scene::forEachLive(bool Component::*has, F&& f)
 {
-    // Components added during the pass wait for the next pass.
     size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = live_[i];
-        if (c->awoken_ && c->isActiveAndEnabled())
+        if (c->*has && c->started_ && c->isActiveAndEnabled())
             f(c);
     }
 }
 
 void Scene::startPending()
 {
-    forEachLive([](Component* c) {
-        if (!c->started_) {
+    size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = live_[i];
+        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->start();
         }
-    });
+    }
 }
 
 void Scene::fixedUpdate()
 {
     startPending();
-    forEachLive([](Component* c) {
-        if (c->started_)
-            c->fixedUpdate();
-    });
+    forEachLive(&Component::hasFixedUpdate_, [](Component* c) { c->fixedUpdate(); });
 }
 
 void Scene::physicsStep(float dt)
@@ -153,18 +151,12 @@ void Scene::physicsStep(float dt)
 void Scene::update()
 {
     startPending();
-    forEachLive([](Component* c) {
-        if (c->started_)
-            c->update();
-    });
+    forEachLive(&Component::hasUpdate_, [](Component* c) { c->update(); });
 }
 
 void Scene::lateUpdate()
 {
-    forEachLive([](Component* c) {
-        if (c->started_)
-            c->lateUpdate();
-    });
+    forEachLive(&Component::hasLateUpdate_, [](Component* c) { c->lateUpdate(); });
 }
 
 void Scene::processDestroyed()

@@ -78,8 +78,10 @@ private:
     friend class GameObject;
     void componentAdded(Component* component);
     void markDestroyed(GameObject* object);
+    // Components added during the pass wait for the next pass; only started, active and
+    // enabled ones whose class declares the work (`has`) are called.
     template <class F>
-    void forEachLive(F&& f);
+    void forEachLive(bool Component::*has, F&& f);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
