@@ -16,6 +16,7 @@
 #include "engine/input/InputSettings.h"
 #include "engine/input/ScriptedInput.h"
 #include "headless/Trace.h"
+#include "headless/WidgetCommands.h"
 
 namespace headless {
 namespace {
@@ -85,6 +86,7 @@ CommandTable defaultCommands(const engine::InputSettings& settings)
 {
     CommandTable table;
     addInputCommands(table, settings);
+    addWidgetCommands(table);
     return table;
 }
 
@@ -135,9 +137,14 @@ int run(const Options& options, std::ostream& err)
         RunContext context{*input, app};
         // Frame k starts at k/60 s; the run ends before the frame that would start at `seconds`.
         const long frames = static_cast<long>(std::ceil(options.seconds / frameTime - 1e-6));
-        for (long k = 0; k < frames && !engine::Platform::quitRequested(); ++k) {
-            script.runDue(static_cast<double>(k) * frameTime, context);
-            app.frame(static_cast<float>(frameTime));
+        try {
+            for (long k = 0; k < frames && !engine::Platform::quitRequested(); ++k) {
+                script.runDue(static_cast<double>(k) * frameTime, context);
+                app.frame(static_cast<float>(frameTime));
+            }
+        } catch (const CommandError& e) {
+            err << program << ": " << e.what() << "\n";
+            code = 3;
         }
     }
     engine::SceneManager::unload();
