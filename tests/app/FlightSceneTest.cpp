@@ -1,9 +1,11 @@
 // The flight scene "Field" run headless through the real scene list and main loop.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "app/Scenes.h"
+#include "app/TraceSample.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
@@ -176,6 +178,87 @@ TEST_F(FlightScene, SpoolsUpLiftsOffAndCutsToAutorotation)
     EXPECT_EQ(h->autorotation, 0.0f);
     EXPECT_EQ(Motor::output, 0.0f);
     EXPECT_GT(h->rpm, 1000.0f) << "the rotor keeps turning";
+}
+
+} // namespace
+
+namespace {
+
+// From a hover, each positive stick moves the helicopter the way a pilot expects.
+class StickDirections : public FlightScene {
+protected:
+    void hover()
+    {
+        startField();
+        auto& axes = engine::Input::state().axes;
+        axes["Axis_5"] = 0.6f;
+        axes["Axis_1"] = 0.0f;
+        for (int i = 0; i < 800; ++i)
+            step();
+        axes["Axis_1"] = 0.62f;
+        for (int i = 0; i < 150; ++i)
+            step();
+        axes["Axis_1"] = 0.55f;
+        for (int i = 0; i < 50; ++i)
+            step();
+    }
+    app::TraceSample sample()
+    {
+        app::TraceSample s;
+        EXPECT_TRUE(app::sampleFlight(s));
+        return s;
+    }
+    void hold(const char* axis, float value, int steps)
+    {
+        engine::Input::state().axes[axis] = value;
+        for (int i = 0; i < steps; ++i)
+            step();
+    }
+};
+
+TEST_F(StickDirections, ElevatorPitchesTheNoseDownAndFliesForward)
+{
+    hover();
+    app::TraceSample before = sample();
+    // The nose points away from the pilot (+z), the right side to the pilot's right (+x).
+    EXPECT_LT(std::min(before.heading, 360.0f - before.heading), 5.0f);
+    hold("Axis_4", 0.4f, 40);
+    app::TraceSample after = sample();
+    EXPECT_LT(after.pitch, before.pitch - 5.0f);
+    hold("Axis_4", 0.0f, 60);
+    EXPECT_GT(sample().vz, before.vz + 0.5f);
+}
+
+TEST_F(StickDirections, AileronRollsRightAndFliesRight)
+{
+    hover();
+    app::TraceSample before = sample();
+    hold("Axis_3", 0.4f, 40);
+    EXPECT_GT(sample().roll, before.roll + 5.0f);
+    hold("Axis_3", 0.0f, 60);
+    EXPECT_GT(sample().vx, before.vx + 0.5f);
+}
+
+TEST_F(StickDirections, RudderTurnsTheNoseClockwise)
+{
+    hover();
+    app::TraceSample before = sample();
+    hold("Axis_2", 0.4f, 30);
+    float turned = sample().heading - before.heading;
+    if (turned < -180.0f)
+        turned += 360.0f;
+    EXPECT_GT(turned, 10.0f);
+}
+
+TEST_F(StickDirections, CollectiveClimbsAndRollingOverStrikesTheRotor)
+{
+    hover();
+    app::TraceSample before = sample();
+    hold("Axis_1", 0.8f, 50);
+    EXPECT_GT(sample().vy, before.vy + 1.0f);
+    hold("Axis_1", 0.3f, 1);
+    hold("Axis_3", 1.0f, 400); // full aileron until it lies on its side
+    EXPECT_TRUE(CollisionDetector::crash_main_rotor || log.contains("Collision main"));
 }
 
 } // namespace
