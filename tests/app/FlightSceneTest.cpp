@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdsPlacement.h"
 #include "app/Scenes.h"
 #include "app/TraceSample.h"
 #include "engine/Application.h"
@@ -76,7 +77,8 @@ TEST_F(FlightScene, MenuFlagLeavesAtTheEndOfTheStepAndSaves)
     EXPECT_TRUE(log.contains("Heli Phisics - Back"));
     EXPECT_EQ(scene(), "Main_menu");
     LoadPrefs timer("timer");
-    EXPECT_FLOAT_EQ(timer.loadFloat("counter", -1), 0.0f);
+    EXPECT_FLOAT_EQ(timer.loadFloat("counter", -1), AdsPlacement::counter);
+    EXPECT_GT(AdsPlacement::counter, 0.0f); // the flight's advert clock
     timer.close();
     LoadPrefs cam("CamPrefs");
     EXPECT_FLOAT_EQ(cam.loadFloat("camera_zoom", -1), 30.0f);
