@@ -72,13 +72,14 @@ TEST_F(FlightScene, MenuFlagLeavesAtTheEndOfTheStepAndSaves)
 {
     startField();
     step();
+    const float counted = AdsPlacement::counter; // the physics step comes before the frame's update
     Heli_physics::back = true;
     step();
     EXPECT_TRUE(log.contains("Heli Phisics - Back"));
     EXPECT_EQ(scene(), "Main_menu");
     LoadPrefs timer("timer");
-    EXPECT_FLOAT_EQ(timer.loadFloat("counter", -1), AdsPlacement::counter);
-    EXPECT_GT(AdsPlacement::counter, 0.0f); // the flight's advert clock
+    EXPECT_FLOAT_EQ(timer.loadFloat("counter", -1), counted);
+    EXPECT_GT(counted, 0.0f); // the flight's advert clock
     timer.close();
     LoadPrefs cam("CamPrefs");
     EXPECT_FLOAT_EQ(cam.loadFloat("camera_zoom", -1), 30.0f);
