@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdService.h"
 #include "ads/AdsPlacement.h"
 #include "app/Scenes.h"
 #include "app/TraceSample.h"
@@ -33,6 +34,7 @@ protected:
         app::configureEngine(application);
         CollisionDetector::crash_main_rotor = false;
         Motor::rpm_r = 0;
+        ads::AdService::instance().reset(ads::AdSettings{});
     }
     ~FlightScene() override
     {
@@ -85,6 +87,29 @@ TEST_F(FlightScene, MenuFlagLeavesAtTheEndOfTheStepAndSaves)
     EXPECT_FLOAT_EQ(cam.loadFloat("camera_zoom", -1), 30.0f);
     EXPECT_FALSE(cam.loadBool("joysticks_on", true));
     cam.close();
+}
+
+TEST_F(FlightScene, FlightHoldsWhileAVideoAdvertShows)
+{
+    ads::AdSettings settings;
+    settings.readyDelay = 0.0f;
+    ads::AdService& service = ads::AdService::instance();
+    service.reset(settings);
+    service.initialize(ads::AdService::Side::Content, settings.gameId, true);
+    startField();
+    step();
+    ASSERT_TRUE(service.isReady(ads::videoPlacementId));
+    auto content = service.getPlacementContent(ads::videoPlacementId);
+    ASSERT_TRUE(content.has_value());
+    service.showVideo(*content, [](ads::ShowResult) {});
+    ASSERT_TRUE(service.isShowingVideo());
+    const float flown = heli()->timer;
+    for (int i = 0; i < 20; ++i)
+        step();
+    EXPECT_FLOAT_EQ(heli()->timer, flown);
+    service.reset(settings);
+    step();
+    EXPECT_GT(heli()->timer, flown);
 }
 
 TEST_F(FlightScene, EscapeReturnsToTheMainMenu)
