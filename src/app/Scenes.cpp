@@ -1,16 +1,32 @@
 #include "app/Scenes.h"
 
+#include "ads/AdService.h"
+#include "app/FieldScene.h"
 #include "app/screens/ScreenScenes.h"
+#include "engine/Application.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "logging/LogHandler.h"
 
 namespace app {
+
+void configureEngine(engine::Application& application)
+{
+    engine::Time::setFixedDeltaTime(physicsStep);
+    application.setFrameGate([](float realFrameTime) {
+        ads::AdService& service = ads::AdService::instance();
+        service.tick(realFrameTime);
+        return !service.isShowingVideo();
+    });
+}
 
 void registerScenes()
 {
     registerScreenScenes();
-    // Placeholder content until the flight scene lands.
-    for (const char* name : {"Field"})
-        engine::SceneManager::registerScene(name, [](engine::Scene& scene) { scene.createObject("Root"); });
+    engine::SceneManager::registerScene("Field", buildFieldScene);
+    // Every scene copies the engine log into Runtime_Logs/GameLog.txt.
+    engine::SceneManager::setCommonContent(
+        [](engine::Scene& scene) { scene.createObject("GameLog")->addComponent<LogHandler>(); });
 }
 
 } // namespace app

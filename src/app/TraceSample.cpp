@@ -1,15 +1,58 @@
 #include "app/TraceSample.h"
 
+#include <cmath>
+
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "flight/Heli_physics.h"
+#include "rotor/CollisionDetector.h"
 
 namespace app {
 
 bool sampleFlight(TraceSample& sample)
 {
+    sample = TraceSample{};
     sample.t = engine::Time::fixedTime();
     sample.scene = engine::SceneManager::activeSceneName();
-    return false; // the flight scene fills the rest once it exists
+    engine::Scene* scene = engine::SceneManager::activeScene();
+    Heli_physics* heli = scene ? scene->findComponent<Heli_physics>() : nullptr;
+    if (!heli || heli->gameObject().destroyed())
+        return false;
+
+    sample.t = heli->timer;
+    const engine::Transform& body = heli->transform();
+    const glm::vec3 p = body.position();
+    sample.x = p.x;
+    sample.y = p.y;
+    sample.z = p.z;
+    // The nose points along the body's -x axis, its right side along +z.
+    const glm::vec3 nose = body.transformDirection(glm::vec3(-1, 0, 0));
+    const glm::vec3 right = body.transformDirection(glm::vec3(0, 0, 1));
+    const glm::vec3 up = body.up();
+    float heading = glm::degrees(std::atan2(nose.x, nose.z));
+    if (heading < 0)
+        heading += 360.0f;
+    sample.heading = heading;
+    sample.pitch = glm::degrees(std::asin(glm::clamp(nose.y, -1.0f, 1.0f)));
+    sample.roll = glm::degrees(std::atan2(-right.y, up.y));
+    if (heli->CG_rb) {
+        const glm::vec3 v = heli->CG_rb->velocity();
+        sample.vx = v.x;
+        sample.vy = v.y;
+        sample.vz = v.z;
+    }
+    sample.rpm = heli->rpm;
+    sample.rpm_set = heli->rpm_set;
+    sample.thr = Heli_physics::thr;
+    sample.autorotation = heli->autorotation;
+    sample.Pitch = heli->Pitch;
+    sample.Rudder = heli->Rudder;
+    sample.Aileron = heli->Aileron;
+    sample.Elevator = heli->Elevator;
+    sample.Throttle = heli->Throttle;
+    sample.crash = CollisionDetector::crash_main_rotor ? 1 : 0;
+    return true;
 }
 
 } // namespace app

@@ -21,6 +21,8 @@ bool Application::start(const std::string& firstScene)
 void Application::frame(float frameTime)
 {
     float dt = std::clamp(frameTime, 0.0f, Time::maximumDeltaTime);
+    if (gate_ && !gate_(frameTime))
+        dt = 0.0f;
     Time::beginFrame(dt, frameTime);
     accumulator_ += dt;
     Input::beginFrame();
@@ -43,6 +45,7 @@ void Application::frame(float frameTime)
             if (hooks_.afterFixedStep)
                 hooks_.afterFixedStep();
         }
+        Time::setInterpolationAlpha(interpolationAlpha());
         scene->update();
         scene->lateUpdate();
         scene->processDestroyed();

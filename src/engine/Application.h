@@ -1,6 +1,7 @@
 #pragma once
 // The main loop. The game owns the fixed-step accumulator and gives the physics one constant
 // step. One frame, in this order:
+//   0. The frame gate (if set) sees the real frame time and may hold the simulation.
 //   1. Time: the frame time (capped at Time::maximumDeltaTime) is added to the accumulator.
 //   2. Input: the backend polls its events (keys, mouse, touches, device changes).
 //   3. start() of components that have not started yet.
@@ -31,6 +32,9 @@ public:
     ~Application();
 
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // Called first in every frame with the real frame time; returning false holds the
+    // simulation for that frame (frame time 0, no physics step), e.g. while an advert plays.
+    void setFrameGate(std::function<bool(float realFrameTime)> gate) { gate_ = std::move(gate); }
     // Builds the first scene.
     bool start(const std::string& firstScene);
     // Runs one frame of the given length in seconds.
@@ -44,6 +48,7 @@ public:
 
 private:
     Hooks hooks_;
+    std::function<bool(float)> gate_;
     double accumulator_ = 0.0;
     long steps_ = 0;
 };

@@ -9,6 +9,7 @@ namespace {
 
 struct SceneState {
     std::map<std::string, SceneManager::Builder> builders;
+    SceneManager::Builder common;
     std::unique_ptr<Scene> active;
     std::string pending;
 };
@@ -27,7 +28,13 @@ void SceneManager::registerScene(const std::string& name, Builder builder)
 }
 
 bool SceneManager::hasScene(const std::string& name) { return state().builders.count(name) != 0; }
-void SceneManager::clearRegistry() { state().builders.clear(); }
+void SceneManager::clearRegistry()
+{
+    state().builders.clear();
+    state().common = nullptr;
+}
+
+void SceneManager::setCommonContent(Builder builder) { state().common = std::move(builder); }
 
 void SceneManager::loadScene(const std::string& name)
 {
@@ -69,6 +76,8 @@ bool SceneManager::loadNow(const std::string& name)
     s.active = std::make_unique<Scene>(name);
     s.active->beginBuilding();
     it->second(*s.active);
+    if (s.common)
+        s.common(*s.active);
     s.active->finishBuilding();
     return true;
 }

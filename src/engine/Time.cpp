@@ -9,6 +9,7 @@ float elapsed = 0.0f;
 float fixedElapsed = 0.0f;
 long frames = 0;
 bool fixedStep = false;
+float alphaBetweenSteps = 0.0f;
 } // namespace
 
 float Time::deltaTime() { return fixedStep ? fixedDelta : frameDelta; }
@@ -18,6 +19,8 @@ float Time::time() { return elapsed; }
 float Time::fixedTime() { return fixedElapsed; }
 long Time::frameCount() { return frames; }
 bool Time::inFixedStep() { return fixedStep; }
+float Time::interpolationAlpha() { return alphaBetweenSteps; }
+void Time::setInterpolationAlpha(float alpha) { alphaBetweenSteps = alpha; }
 
 void Time::setFixedDeltaTime(float dt) { fixedDelta = dt; }
 
@@ -43,6 +46,7 @@ void Time::reset()
     fixedDelta = defaultFixedDeltaTime;
     frames = 0;
     fixedStep = false;
+    alphaBetweenSteps = 0.0f;
 }
 
 } // namespace engine

@@ -15,12 +15,15 @@ public:
     static float fixedTime();          // sum of fixed steps
     static long frameCount();
     static bool inFixedStep();
+    // Where this frame falls between the last two physics steps (0..1), for drawing.
+    static float interpolationAlpha();
 
     // Main loop only.
     static void setFixedDeltaTime(float dt);
     static void beginFrame(float frameTime, float unscaledFrameTime);
     static void beginFixedStep();
     static void endFixedStep();
+    static void setInterpolationAlpha(float alpha);
     static void reset();
 };
 

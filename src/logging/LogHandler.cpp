@@ -45,7 +45,7 @@ void LogHandler::awake()
     if (!std::filesystem::exists(folder, ec))
         std::filesystem::create_directories(folder, ec);  // a failure shows when the file is opened
 
-    const std::string path = folder + "/" + logName + ".txt";
+    path = folder + "/" + logName + ".txt";
     std::error_code sizeError;
     if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, sizeError) > maxKeptBytes &&
         !sizeError) {
@@ -63,13 +63,7 @@ void LogHandler::awake()
         engine::Log::error("can't open ,logs - " + path + "\n" + openError.message());
         return;
     }
-    std::error_code bannerError = _writer->write("\n\n===============  " + logName + " started ================\n\n\n");
-    if (bannerError) {
-        reportingFailure = true;
-        engine::Log::message("Can't Write Game Log");
-        engine::Log::exception(std::system_error(bannerError, "runtime log " + logName));
-        reportingFailure = false;
-    }
+    reportWrite(_writer->write("\n\n===============  " + logName + " started ================\n\n\n"));
     awake_ = true;
 }
 
@@ -80,14 +74,23 @@ void LogHandler::HandleLog(const std::string& condition, const std::string& stac
     const std::string trace = type == engine::LogType::Log ? std::string() : stackTrace;
     const std::string entry =
         "\n " + localDateTime() + " " + engine::logTypeName(type) + " \n " + condition + "\n " + trace;
-    std::error_code error = _writer->write(entry);
-    if (error) {
-        // The report comes back through this handler: ignore it rather than write again.
-        reportingFailure = true;
-        engine::Log::message("Can't Write Game Log");
-        engine::Log::exception(std::system_error(error, "runtime log " + logName));
-        reportingFailure = false;
+    reportWrite(_writer->write(entry));
+}
+
+void LogHandler::reportWrite(std::error_code error)
+{
+    if (!error) {
+        writeFailing = false;
+        return;
     }
+    if (writeFailing)
+        return;  // reported when this run of failures began
+    writeFailing = true;
+    // The report comes back through this handler: ignore it rather than write again.
+    reportingFailure = true;
+    engine::Log::message("Can't Write Game Log");
+    engine::Log::exception(std::system_error(error, "runtime log " + path));
+    reportingFailure = false;
 }
 
 void LogHandler::onDestroy()

@@ -8,9 +8,12 @@
 //   "\n <local date and time> <kind> \n <message>\n <stack trace>"
 // where the date and time are the current locale's "%x %X" form, the kind is "Error", "Assert",
 // "Warning", "Log" or "Exception", and the stack trace is empty for kind "Log".
+// A failed write is reported ("Can't Write Game Log", then an exception naming the file's path)
+// once when the failures begin, and again only after a write has succeeded in between.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
@@ -36,6 +39,10 @@ public:
     bool destroy = false;  // destroyed: messages are ignored
 
 private:
+    void reportWrite(std::error_code error);
+
+    std::string path;  // the runtime log file
     int callbackHandle = 0;
+    bool writeFailing = false;      // the last write failed and has been reported
     bool reportingFailure = false;  // a failed write is being reported; ignore its messages
 };

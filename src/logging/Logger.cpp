@@ -25,7 +25,7 @@ Logger::Logger(const std::string& fileName, float setLogTime)
     if (!std::filesystem::exists(pathLogs, ec))
         std::filesystem::create_directories(pathLogs, ec);  // a failure shows when the file is opened
 
-    std::string path = pathLogs + "/" + fileName + ".txt";
+    path = pathLogs + "/" + fileName + ".txt";
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
         std::error_code removeError;
         std::filesystem::remove(path, removeError);
@@ -44,7 +44,22 @@ Logger::~Logger() = default;
 void Logger::warn(const std::string& message, const std::string& description) const
 {
     engine::Log::warning(message);
-    engine::Log::warning(description);
+    engine::Log::warning(path + ": " + description);
+}
+
+void Logger::reportWrite(const std::string& message, std::error_code error)
+{
+    const bool failed = !file || error;
+    const auto known = failing.find(message);
+    if (!failed) {
+        if (known != failing.end())
+            failing.erase(known);
+        return;
+    }
+    if (known != failing.end())
+        return;  // reported when this run of failures began
+    failing.insert(message);
+    warn(message, file ? error.message() : notOpen);
 }
 
 void Logger::saveLog(const std::string& valName, float value)
@@ -64,9 +79,7 @@ void Logger::writeCycle()
         header.clear();
         for (const auto& name : names)
             header += name + ";";
-        std::error_code error = file ? file->write(header + "\n") : std::error_code();
-        if (!file || error)
-            warn("can't write header - " + logFileName, file ? error.message() : notOpen);
+        reportWrite("can't write header - " + logFileName, file ? file->write(header + "\n") : std::error_code());
     }
     firstLine = false;
 
@@ -77,9 +90,7 @@ void Logger::writeCycle()
     for (const auto& name : names)
         line += engine::NumberText::format(row[name]) + ";";
     cycle += 1;
-    std::error_code error = file ? file->write(line + "\n") : std::error_code();
-    if (!file || error)
-        warn("can't write - " + logFileName, file ? error.message() : notOpen);
+    reportWrite("can't write - " + logFileName, file ? file->write(line + "\n") : std::error_code());
     line.clear();
 }
 

@@ -8,11 +8,16 @@
 // every further line holds the latest value of every name in the same order (names stored later
 // are appended as columns but never reach the header), each followed by ";". Values are the
 // current locale's number text (engine/NumberText.h). Lines end with "\n".
-// File failures are reported to the engine log as warnings and never thrown.
+// File failures are reported to the engine log as warnings naming the file's path, and never
+// thrown. A header or row write that keeps failing is reported once, when the failures begin;
+// after a write of that kind succeeds again, a new failure is reported again. So a table whose
+// file is gone or whose disk is full costs two warnings, not two a step.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class FileWriter;
@@ -32,6 +37,8 @@ public:
 
 private:
     void warn(const std::string& message, const std::string& description) const;
+    // Reports a failed write (no file, or `error`) unless its run of failures is already reported.
+    void reportWrite(const std::string& message, std::error_code error);
 
     std::string pathApp;
     std::string pathLogs;
@@ -45,4 +52,6 @@ private:
     std::string logFileName;
     std::vector<std::string> names;
     std::map<std::string, float> row;
+    std::string path;             // the table's file
+    std::set<std::string> failing;  // warnings of write kinds failing since their last report
 };

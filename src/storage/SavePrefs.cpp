@@ -14,12 +14,32 @@ namespace {
 
 const char* const separatorLine = "_________________________";
 
+constexpr std::size_t suffixDigits = 8;
+
 std::string randomSuffix(std::random_device& random)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(random()));
     return text;
 }
+
+// "<target file name>.<8 lower-case hex digits>.tmp": the temporary names this writer makes.
+bool isTemporaryOf(const std::string& name, const std::string& targetName)
+{
+    const std::string tail = ".tmp";
+    if (name.size() != targetName.size() + 1 + suffixDigits + tail.size())
+        return false;
+    if (name.compare(0, targetName.size(), targetName) != 0 || name[targetName.size()] != '.')
+        return false;
+    for (std::size_t i = targetName.size() + 1; i < targetName.size() + 1 + suffixDigits; ++i) {
+        char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string describe(const std::string& path, const std::string& description) { return path + ": " + description; }
 
 } // namespace
 
@@ -49,6 +69,7 @@ void SavePrefs::initialize()
     Log("pathPrefs=" + pathPrefs);
 
     targetPath = pathPrefs + "/" + fileName + ".txt";
+    removeStaleTemporaries();
     std::random_device random;
     std::error_code error;
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -59,7 +80,26 @@ void SavePrefs::initialize()
     }
     if (!file) {
         engine::Log::message("can't create Prefs - " + fileName);
-        engine::Log::message(error.message());
+        engine::Log::message(describe(targetPath, error.message()));
+    }
+}
+
+void SavePrefs::removeStaleTemporaries() const
+{
+    // Writers open and close within one operation, so a temporary that exists now was left by
+    // a writer that never reached close (the process was killed or the device lost power).
+    const std::string targetName = fileName + ".txt";
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(pathPrefs, ec);
+    for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        const std::filesystem::directory_entry& entry = *entries;
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError))
+            continue;
+        if (isTemporaryOf(entry.path().filename().string(), targetName)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
     }
 }
 
@@ -70,7 +110,7 @@ void SavePrefs::writeLine(const std::string& valName, const std::string& valueTe
     if (error) {
         writeFailed = true;
         engine::Log::message("can't write - " + valName + " to " + fileName);
-        engine::Log::message(file ? error.message() : "the settings file could not be created");
+        engine::Log::message(describe(targetPath, file ? error.message() : "the settings file could not be created"));
     }
 }
 
@@ -108,7 +148,7 @@ void SavePrefs::close()
         if (error) {
             discardTemporary();
             engine::Log::message("can't save Prefs - " + fileName);
-            engine::Log::message(error.message());
+            engine::Log::message(describe(targetPath, error.message()));
         }
     }
     file.reset();

@@ -5,6 +5,10 @@
 // makes durable and renames over the target, so the previous file stays whole until then and
 // an interrupted save never leaves a damaged file. If a line could not be written, close keeps
 // the previous file. Construct + close leaves an empty file.
+// A writer that never reached close (process killed) leaves its temporary behind; the next
+// writer of the same file removes such leftovers, regular files matching exactly
+// "<fileName>.txt.<8 hex digits>.tmp", before it makes its own. Failure messages name the
+// file's full path.
 #include <memory>
 #include <string>
 
@@ -40,6 +44,7 @@ private:
     void initialize();
     void writeLine(const std::string& valName, const std::string& valueText);
     void discardTemporary();
+    void removeStaleTemporaries() const;
 
     std::string pathApp;
     std::string pathPrefs;

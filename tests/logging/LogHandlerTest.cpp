@@ -85,16 +85,19 @@ TEST_F(LogHandlerTest, FailedWriteIsReportedOnceWithoutRecursion)
 {
     std::filesystem::create_directories(dir.path() / "Runtime_Logs");
     std::filesystem::create_symlink("/dev/full", dir.path() / "Runtime_Logs" / "GameLog.txt");
-    LogHandler* handler = wake();
-    log.clear();
+    LogHandler* handler = wake();  // the banner already fails
     engine::Log::message("lost");
     EXPECT_EQ(log.count("Can't Write Game Log"), 1);
     int exceptions = 0;
     for (const auto& e : log.entries())
-        exceptions += e.type == engine::LogType::Exception;
+        if (e.type == engine::LogType::Exception) {
+            ++exceptions;
+            EXPECT_NE(e.condition.find(dir.file("Runtime_Logs/GameLog.txt")), std::string::npos) << e.condition;
+        }
     EXPECT_EQ(exceptions, 1);
-    engine::Log::message("still running");
-    EXPECT_EQ(log.count("Can't Write Game Log"), 2);
+    for (int i = 0; i < 100; ++i)
+        engine::Log::message("still running");
+    EXPECT_EQ(log.count("Can't Write Game Log"), 1);  // a run of failures is reported once
     destroyHandler(handler);
 }
 

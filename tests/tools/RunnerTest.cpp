@@ -1,4 +1,7 @@
+#include <cmath>
 #include <gtest/gtest.h>
+
+#include "app/Scenes.h"
 
 #include <sys/wait.h>
 
@@ -61,7 +64,7 @@ TEST_F(Runner, BadArgumentsEndTheRunWithAMessageBeforeAnythingRuns)
 
 TEST_F(Runner, TracesEveryPhysicsStepOfTheRun)
 {
-    dir.write("ok.txt", "0 axis Axis_1 0.5\n0.5 key r down\n1 wheel 1\n");
+    dir.write("ok.txt", "0 axis Axis_1 0.5\n0.5 key w down\n1 wheel 1\n");
     Result r = runHeadless("--scene Field --seconds 1 --script ok.txt --trace t.csv");
     ASSERT_EQ(r.code, 0) << r.output;
     std::istringstream lines(dir.read("t.csv"));
@@ -74,7 +77,7 @@ TEST_F(Runner, TracesEveryPhysicsStepOfTheRun)
         ++rows;
         last = line;
     }
-    EXPECT_EQ(rows, 50); // 60 frames of 1/60 s at 50 physics steps a second
+    EXPECT_EQ(rows, static_cast<int>(std::lround(1.0 / app::physicsStep))); // one row per physics step
     std::istringstream cells(last);
     std::string t, scene;
     std::getline(cells, t, ',');

@@ -35,6 +35,8 @@ public:
 struct RunContext {
     engine::ScriptedInput& input;
     engine::Application& app;
+    // Saves the present frame as a PNG; empty without --render.
+    std::function<bool(const std::string& pngPath)> shot;
 };
 
 using Action = std::function<void(RunContext&)>;

@@ -186,6 +186,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<Pair, float>> contacts;
     std::vector<Pair> nowTouching;
     std::vector<Pair> begun;
+    std::vector<std::pair<RigidBody*, RigidBody*>> ignored;  // body pairs that never collide
 
     Impl() { world.setGravity(toBt(gravity)); }
     ~Impl() { clear(); }
@@ -227,8 +228,25 @@ struct PhysicsWorld::Impl {
 
     // ---- registration
 
+    // Bullet clears a pair's ignore flag when a joint between them goes, so it is set anew
+    // before every step.
+    void applyIgnored()
+    {
+        for (auto& [a, b] : ignored) {
+            btRigidBody* ba = a->body_;
+            btRigidBody* bb = b->body_;
+            if (!ba || !bb)
+                continue;
+            ba->setIgnoreCollisionCheck(bb, true);
+            bb->setIgnoreCollisionCheck(ba, true);
+        }
+    }
+
     void removeBody(RigidBody* rb)
     {
+        ignored.erase(std::remove_if(ignored.begin(), ignored.end(),
+                                     [rb](const auto& p) { return p.first == rb || p.second == rb; }),
+                      ignored.end());
         PhysicsBodyRecord* r = rb->record_;
         if (!r)
             return;
@@ -509,10 +527,12 @@ struct PhysicsWorld::Impl {
                 place(*r, p, q);
             }
         }
+        // Parents before children; an insertion sort keeps the order stable and allocates nothing.
         for (PhysicsBodyRecord* r : ordered)
             r->depth = depthOf(r->component->transform());
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const PhysicsBodyRecord* a, const PhysicsBodyRecord* b) { return a->depth < b->depth; });
+        for (size_t i = 1; i < ordered.size(); ++i)
+            for (size_t k = i; k > 0 && ordered[k - 1]->depth > ordered[k]->depth; --k)
+                std::swap(ordered[k - 1], ordered[k]);
     }
 
     void dropConstraint(PhysicsJointRecord& j)
@@ -743,6 +763,7 @@ struct PhysicsWorld::Impl {
         prepareBodies();
         prepareJoints();
         applyForces(dt);
+        applyIgnored();
         world.stepSimulation(dt, 0, dt);
         ++steps;
         writeBack();
@@ -753,6 +774,13 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::ignoreCollision(RigidBody* a, RigidBody* b)
+{
+    if (!a || !b || a == b)
+        return;
+    impl_->ignored.emplace_back(a, b);
+}
 
 void PhysicsWorld::step(float dt)
 {

@@ -33,6 +33,9 @@ public:
     // One fixed step of dt seconds, then the collision-begin callbacks of that step.
     void step(float dt);
 
+    // The two bodies' colliders never touch each other (joined or not), until one is destroyed.
+    void ignoreCollision(RigidBody* a, RigidBody* b);
+
     glm::vec3 gravity() const;  // m/s²
     void setGravity(const glm::vec3& g);
     long stepCount() const;

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTree.h"
 #include "engine/ui/Widget.h"
@@ -57,7 +58,11 @@ EventSystem& EventSystem::of(Scene& scene)
 EventSystem* EventSystem::current()
 {
     Scene* scene = SceneManager::activeScene();
-    return scene ? &of(*scene) : nullptr;
+    if (!scene)
+        return nullptr;
+    if (EventSystem* es = find(*scene))
+        return es;
+    return scene->findComponent<Canvas>() ? &of(*scene) : nullptr;
 }
 
 void EventSystem::forget(Widget* widget)

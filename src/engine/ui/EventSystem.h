@@ -24,7 +24,7 @@ public:
 
     static EventSystem* find(Scene& scene);
     static EventSystem& of(Scene& scene);
-    // The active scene's, or nullptr without an active scene.
+    // The active scene's (made when it has a canvas but no EventSystem), or nullptr.
     static EventSystem* current();
     // A widget going away: drops every reference to it.
     static void forget(Widget* widget);

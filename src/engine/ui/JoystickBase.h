@@ -31,8 +31,8 @@ public:
 
     RectTransform& backgroundRect();
 
-    bool acceptsPress() const override { return isActiveAndEnabled(); }
-    bool acceptsDrag() const override { return isActiveAndEnabled(); }
+    bool acceptsPress() const override { return isInteractable(); }
+    bool acceptsDrag() const override { return isInteractable(); }
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;

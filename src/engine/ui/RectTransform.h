@@ -50,6 +50,8 @@ public:
     // Brings the Transform and the layout in step: takes in a move of the Transform made since
     // the last query, then writes the pivot's screen position. rect() does this too.
     void syncTransform() { rect(); }
+    // The Transform holds the screen position from the start.
+    void awake() override { rect(); }
 
     // The canvas this rectangle lies on (nearest up the hierarchy), or nullptr.
     Canvas* canvas() const;

@@ -17,7 +17,7 @@ public:
 
     std::string text;
     float fontSize = 28.0f;                        // canvas units (line height of the font)
-    glm::vec4 color{0.13f, 0.15f, 0.18f, 1.0f};    // RGBA 0..1
+    glm::vec4 color{0.93f, 0.95f, 0.97f, 1.0f};    // RGBA 0..1, light on the dark theme
     HAlign alignment = HAlign::Left;
     VAlign verticalAlignment = VAlign::Middle;
     bool wrap = false;                             // breaks lines at the rectangle's width

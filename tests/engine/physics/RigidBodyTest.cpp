@@ -49,6 +49,17 @@ TEST_F(PhysicsTest, GravityCanBeSwitchedOffPerBody)
     EXPECT_LT(falling->transform().position().y, 4.9f);
 }
 
+TEST_F(PhysicsTest, ZeroMassIsKeptAboveZero)
+{
+    RigidBody* body = makeSphere("body", {0, 5, 0});
+    body->setMass(0.0f);  // a profile may hold 0; 1/m must stay finite
+    EXPECT_GT(body->mass(), 0.0f);
+    body->addForce({1, 0, 0});
+    step();
+    EXPECT_TRUE(std::isfinite(body->velocity().x));
+    EXPECT_NEAR(body->velocity().y, -9.81f * dt, 1e-5f);
+}
+
 struct ModeCase {
     ForceMode mode;
     glm::vec3 eulerDegrees;  // body orientation

@@ -57,7 +57,8 @@ TEST(RectLayout, MovingTheTransformMovesTheRectangleAndItsChildren)
     });
     auto* view = ui.scene().find("view")->getComponent<RectTransform>();
     auto* item = ui.scene().find("item")->getComponent<RectTransform>();
-    item->rect();
+    // The Transform holds the pixel position from the start, before any layout query.
+    EXPECT_EQ(glm::vec2(view->transform().position()), glm::vec2(640, 360));
     // As a screen's layout rule does: new height, then the transform to a pixel position.
     view->setSize({view->size().x, 500});
     glm::vec3 at = view->transform().position();

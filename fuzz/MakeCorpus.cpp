@@ -1,0 +1,143 @@
+// Writes the seed inputs of the fuzz targets with the program's own writers:
+//   fuzz-corpus <corpus folder>
+// makes <corpus folder>/<target>/<seed> for the targets prefs, numbers, profile and script.
+// Settings files are written in the C and the decimal comma locale.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "flight/GyroGainsFile.h"
+#include "flight/HeliProfile.h"
+#include "storage/SavePrefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeSeed(const fs::path& folder, const std::string& name, const std::string& bytes)
+{
+    fs::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void writeTransmitterProfile()
+{
+    SavePrefs prefs("userPrefs");
+    const char* axes[][2] = {{"Pitch_axis", "Axis_3"}, {"Rudder_axis", "Axis_4"}, {"Aileron_axis", "Axis_1"},
+                             {"Elevator_axis", "Axis_2"}, {"Throttle_axis", "VBCthr"}};
+    for (auto& [key, axis] : axes)
+        prefs.save(key, axis);
+    for (const char* key : {"p_calib", "r_calib", "a_calib", "e_calib", "t_calib"})
+        prefs.save(key, -0.0123f);
+    for (const char* key : {"rev_p", "rev_r", "rev_a", "rev_e", "rev_t"})
+        prefs.save(key, -1.0f);
+    for (const char* key : {"exp_p", "exp_r", "exp_a", "exp_e", "exp_t"})
+        prefs.save(key, -30.0f);
+    for (const char* key : {"pitch_max", "elev_max", "ail_max", "rud_max", "thr_max"})
+        prefs.save(key, 0.98f);
+    for (const char* key : {"pitch_min", "elev_min", "ail_min", "rud_min", "thr_min"})
+        prefs.save(key, -1.02f);
+    prefs.close();
+}
+
+void writeSceneFiles()
+{
+    SavePrefs field("Field");
+    field.save("field_1", true);
+    field.save("field_2", false);
+    field.save("heliName", "Goblin380");
+    field.close();
+
+    SavePrefs timer("timer");
+    timer.save("counter", 3.0f);
+    SavePrefs cam("CamPrefs");
+    cam.save("camera_zoom", 27.5f);
+    cam.save("joysticks_on", true);
+    cam.close();
+    timer.close();
+}
+
+const char* const scripts[][2] = {
+    {"takeoff.txt", "# spool up, climb, turn\n0 axis Axis_5 -1\n0.5 axis Axis_5 0.2\n2.5 axis Axis_1 0.35\n"
+                    "3 key space down\n3.5 key space up\n4 axis Axis_2 -0.25\n6 wheel 2\n6.5 mouse 640 360\n"},
+    {"quoted.txt", "1.25 axis \"Mouse ScrollWheel\" 1\n2 key escape down # back to the menu\n2.1 key escape up\n"},
+    {"crlf.txt", "0 axis VBCthr 0.5\r\n0.016 key r down\r\n0.5 key r up\r\n"},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz-corpus <corpus folder>\n");
+        return 2;
+    }
+    const fs::path corpus = fs::absolute(argv[1]);
+    std::string pattern = (fs::temp_directory_path() / "helisim-corpus-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 1;
+    const fs::path data = pattern;
+    fs::current_path(data);
+
+    std::set<std::string> values;
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) {
+            std::fprintf(stderr, "fuzz-corpus: locale %s is missing (run scripts/setup.sh)\n", locale);
+            continue;
+        }
+        const std::string tag = std::string(locale) == "C" ? "c" : "de";
+        HeliProfile::defaults().save("Logo600");
+        const std::string profile = readAll(data / "settings/Helis/Logo600.txt");
+        HeliProfile::defaults().save("Logo600", 25.0f);
+        const std::string editorProfile = readAll(data / "settings/Helis/Logo600.txt");
+        GyroGainsFile::editorFallbacks().save("Logo600");
+        const std::string gains = readAll(data / "settings/Helis/Logo600_FBL.txt");
+        writeTransmitterProfile();
+        writeSceneFiles();
+        const std::string settings[][2] = {
+            {"profile", profile},
+            {"profile-editor", editorProfile},
+            {"gains", gains},
+            {"userPrefs", readAll(data / "settings/userPrefs.txt")},
+            {"Field", readAll(data / "settings/Field.txt")},
+            {"CamPrefs", readAll(data / "settings/CamPrefs.txt")},
+            {"timer", readAll(data / "settings/timer.txt")},
+        };
+        for (auto& [name, bytes] : settings) {
+            writeSeed(corpus / "prefs", name + "-" + tag + ".txt", bytes);
+            std::istringstream lines(bytes);
+            for (std::string line; std::getline(lines, line);)
+                values.insert(line.substr(line.find('=') + 1));
+        }
+        for (const char* name : {"profile", "profile-editor", "gains"})
+            for (auto& [n, bytes] : settings)
+                if (n == name)
+                    writeSeed(corpus / "profile", n + "-" + tag + ".txt", bytes);
+    }
+    int n = 0;
+    for (const std::string& value : values)
+        writeSeed(corpus / "numbers", "value-" + std::to_string(++n) + ".txt", value);
+    for (auto& [name, text] : scripts)
+        writeSeed(corpus / "script", name, text);
+
+    std::setlocale(LC_ALL, "C");
+    std::error_code ec;
+    fs::current_path(corpus, ec);
+    fs::remove_all(data, ec);
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The flight scene's on-screen controls: the two touch sticks and the throttle slider (shown
+// while the "On-screen sticks" toggle is on), the toggle itself, the menu button and the
+// rotor and frame-rate readouts.
+namespace engine {
+class Scene;
+namespace ui {
+class Button;
+class Text;
+class Toggle;
+class Slider;
+} // namespace ui
+} // namespace engine
+class SquareJoystick;
+
+namespace app {
+
+struct FlightHud {
+    engine::ui::Toggle* enableJoyStick = nullptr;
+    SquareJoystick* joyStick_left = nullptr;
+    SquareJoystick* joyStick_right = nullptr;
+    engine::ui::Slider* thrSlider = nullptr;
+    engine::ui::Button* menuButton = nullptr;
+    engine::ui::Text* fps_text = nullptr;
+    engine::ui::Text* text = nullptr;
+};
+
+FlightHud buildFlightHud(engine::Scene& scene);
+
+} // namespace app

@@ -1,0 +1,413 @@
+#include "app/visuals/FlyingField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/visuals/Shapes.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace app::visuals {
+namespace {
+
+using engine::Mesh;
+using glm::vec3;
+using glm::vec4;
+
+constexpr float innerHalf = 150.0f;   // m, detailed ground
+constexpr float outerHalf = 2500.0f;  // m, plain ground out to the haze
+
+glm::quat about(const vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
+glm::mat4 at(const vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
+
+struct Look {
+    unsigned seed;
+    vec3 grass, grassDark, grassLight;  // ground patches
+    vec3 farGround;
+    vec3 stripA, stripB;                // mown stripes
+    float stripHalfLength, stripNear, stripFar;
+    vec3 pad, stand;
+    vec3 trunk, crown;
+    vec3 treeLine;
+};
+
+const Look midday{
+    11u,
+    {0.27f, 0.50f, 0.17f}, {0.20f, 0.40f, 0.13f}, {0.36f, 0.56f, 0.20f},
+    {0.25f, 0.45f, 0.17f},
+    {0.37f, 0.61f, 0.23f}, {0.32f, 0.55f, 0.19f},
+    45.0f, -5.0f, 13.0f,
+    {0.70f, 0.60f, 0.45f}, {0.55f, 0.52f, 0.47f},
+    {0.36f, 0.26f, 0.18f}, {0.18f, 0.40f, 0.14f},
+    {0.14f, 0.30f, 0.13f},
+};
+
+const Look evening{
+    29u,
+    {0.52f, 0.50f, 0.24f}, {0.42f, 0.42f, 0.20f}, {0.62f, 0.56f, 0.30f},
+    {0.46f, 0.45f, 0.23f},
+    {0.44f, 0.56f, 0.24f}, {0.38f, 0.50f, 0.21f},
+    40.0f, -4.0f, 11.0f,
+    {0.55f, 0.42f, 0.28f}, {0.50f, 0.44f, 0.36f},
+    {0.33f, 0.24f, 0.17f}, {0.22f, 0.33f, 0.13f},
+    {0.18f, 0.26f, 0.14f},
+};
+
+float smooth(float e0, float e1, float x)
+{
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+Mesh groundMesh(const Look& look)
+{
+    Mesh m = Mesh::plane(2.0f * innerHalf, 2.0f * innerHalf, 100, 100);
+    m.colors.resize(m.positions.size());
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+        const vec3& p = m.positions[i];
+        float big = valueNoise(p.x, p.z, 28.0f, look.seed);
+        float small = valueNoise(p.x, p.z, 6.0f, look.seed + 7);
+        vec3 c = glm::mix(look.grass, look.grassDark, smooth(0.55f, 0.8f, big));
+        c = glm::mix(c, look.grassLight, smooth(0.6f, 0.9f, small) * 0.6f);
+        // Towards the edge the grass blends into the far ground.
+        float edge = smooth(innerHalf * 0.75f, innerHalf, std::max(std::abs(p.x), std::abs(p.z)));
+        m.colors[i] = vec4(glm::mix(c, look.farGround, edge), 1.0f);
+    }
+    // Plain ground around the detailed square, as four slabs.
+    const float w = outerHalf - innerHalf, mid = (outerHalf + innerHalf) * 0.5f;
+    Mesh outer;
+    outer.append(Mesh::plane(2.0f * outerHalf, w), {0, 0, mid});
+    outer.append(Mesh::plane(2.0f * outerHalf, w), {0, 0, -mid});
+    outer.append(Mesh::plane(w, 2.0f * innerHalf), {mid, 0, 0});
+    outer.append(Mesh::plane(w, 2.0f * innerHalf), {-mid, 0, 0});
+    outer.tint(vec4(look.farGround, 1.0f));
+    m.append(outer, glm::mat4(1.0f));
+    return m;
+}
+
+Mesh stripMesh(const Look& look)
+{
+    // Mown lanes along x, 1.5 m wide, alternating in colour.
+    Mesh m;
+    const float lane = 1.5f;
+    int lanes = static_cast<int>(std::round((look.stripFar - look.stripNear) / lane));
+    for (int i = 0; i < lanes; ++i) {
+        Mesh l = Mesh::plane(2.0f * look.stripHalfLength, lane, 12, 1);
+        l.tint(vec4(i % 2 ? look.stripA : look.stripB, 1.0f));
+        m.append(l, {0, 0, look.stripNear + lane * (static_cast<float>(i) + 0.5f)});
+    }
+    return m;
+}
+
+// A broadleaf tree: trunk and a crown of a few blobs; both appended in world coordinates.
+void addTree(Mesh& trunks, Mesh& crowns, const vec3& base, float height, Scatter& rnd, const vec3& crownColor)
+{
+    float trunkH = height * 0.42f;
+    float r = height * 0.045f;
+    trunks.append(tube(base, base + vec3(0, trunkH + height * 0.15f, 0), r, r * 0.6f, 8), glm::mat4(1.0f));
+    float crownR = height * 0.32f;
+    int blobs = 3;
+    for (int b = 0; b < blobs; ++b) {
+        vec3 offset(rnd.range(-0.35f, 0.35f) * crownR, trunkH + crownR * (0.8f + 0.35f * static_cast<float>(b)),
+                    rnd.range(-0.35f, 0.35f) * crownR);
+        float s = crownR * (1.0f - 0.18f * static_cast<float>(b));
+        Mesh blob = Mesh::ellipsoid({s * rnd.range(0.9f, 1.15f), s * 0.85f, s * rnd.range(0.9f, 1.15f)}, 12, 8);
+        float shade = rnd.range(0.85f, 1.12f);
+        blob.tint(vec4(glm::clamp(crownColor * shade, vec3(0), vec3(1)), 1.0f));
+        crowns.append(blob, base + offset);
+    }
+}
+
+// A poplar: a tall narrow crown.
+void addPoplar(Mesh& trunks, Mesh& crowns, const vec3& base, float height, Scatter& rnd, const vec3& crownColor)
+{
+    trunks.append(tube(base, base + vec3(0, height * 0.3f, 0), height * 0.025f, height * 0.018f, 8), glm::mat4(1.0f));
+    Mesh crown = Mesh::ellipsoid({height * 0.11f, height * 0.42f, height * 0.11f}, 12, 10);
+    crown.tint(vec4(glm::clamp(crownColor * rnd.range(0.85f, 1.1f), vec3(0), vec3(1)), 1.0f));
+    crowns.append(crown, base + vec3(0, height * 0.56f, 0));
+}
+
+// Far blobs of forest all round, broken where `gapFrom..gapTo` (degrees) leaves the view open.
+Mesh treeLineMesh(const Look& look, float radius, float depth, Scatter& rnd)
+{
+    Mesh m;
+    for (float deg = 0.0f; deg < 360.0f; deg += rnd.range(2.5f, 4.5f)) {
+        float a = glm::radians(deg);
+        float r = radius + rnd.range(0.0f, depth);
+        float s = rnd.range(7.0f, 13.0f);
+        Mesh blob = Mesh::ellipsoid({s, s * rnd.range(0.7f, 1.2f), s}, 10, 6);
+        blob.tint(vec4(look.treeLine * rnd.range(0.8f, 1.15f), 1.0f));
+        m.append(blob, {r * std::sin(a), s * 0.35f, r * std::cos(a)});
+    }
+    return m;
+}
+
+void addFlag(engine::Scene& scene, engine::GameObject* parent, const vec3& base, float height, const vec3& color,
+             const std::shared_ptr<engine::Material>& poleMat, const std::string& name)
+{
+    addPart(scene, parent, name + "_pole", tube(base, base + vec3(0, height, 0), 0.03f, 0.02f, 8), poleMat);
+    // A cloth blowing towards +x with a gentle wave.
+    Mesh cloth = Mesh::plane(1.0f, 0.65f, 8, 1);
+    for (auto& p : cloth.positions) {
+        float u = p.x + 0.5f;  // 0 at the pole
+        p = vec3(u, p.z, std::sin(u * 5.0f) * 0.06f * u);
+    }
+    for (auto& nrm : cloth.normals)
+        nrm = vec3(0, 0, -1);
+    addPart(scene, parent, name + "_cloth", cloth.transformed(at(base + vec3(0.02f, height - 0.36f, 0))),
+            solid(color, 0.1f, name));
+}
+
+void addWindsock(engine::Scene& scene, engine::GameObject* parent, const vec3& base,
+                 const std::shared_ptr<engine::Material>& poleMat)
+{
+    const float h = 5.0f;
+    addPart(scene, parent, "windsock_pole", tube(base, base + vec3(0, h, 0), 0.04f, 0.03f, 8), poleMat);
+    // Sock along +x, drooping a little, in orange and white rings.
+    auto orange = solid({0.95f, 0.42f, 0.08f}, 0.1f, "windsock_orange");
+    auto white = solid({0.92f, 0.92f, 0.9f}, 0.1f, "windsock_white");
+    Mesh o, w;
+    const int rings = 5;
+    for (int i = 0; i < rings; ++i) {
+        float r0 = 0.28f - 0.035f * static_cast<float>(i), r1 = r0 - 0.035f;
+        float x0 = 0.25f * static_cast<float>(i), x1 = x0 + 0.25f;
+        Mesh ring = tube({x0, -0.04f * x0 * x0, 0}, {x1, -0.04f * x1 * x1, 0}, r0, r1, 14);
+        (i % 2 ? w : o).append(ring, glm::mat4(1.0f));
+    }
+    glm::mat4 place = at(base + vec3(0.05f, h - 0.3f, 0)) * glm::mat4_cast(about({0, 1, 0}, -25.0f));
+    addPart(scene, parent, "windsock_orange", o.transformed(place), orange);
+    addPart(scene, parent, "windsock_white", w.transformed(place), white);
+}
+
+void addFenceRun(Mesh& posts, Mesh& rails, float z, float fromX, float toX, float step, float height)
+{
+    int count = std::max(1, static_cast<int>(std::round((toX - fromX) / step)));
+    for (int i = 0; i <= count; ++i)
+        posts.append(Mesh::box({0.08f, height, 0.08f}),
+                     {fromX + (toX - fromX) * static_cast<float>(i) / static_cast<float>(count), height * 0.5f, z});
+    rails.append(Mesh::box({toX - fromX, 0.03f, 0.03f}), {(fromX + toX) * 0.5f, height * 0.85f, z});
+    rails.append(Mesh::box({toX - fromX, 0.03f, 0.03f}), {(fromX + toX) * 0.5f, height * 0.45f, z});
+}
+
+// A fence across the field at z, open in the middle (|x| < gap) where the pilots stand.
+void addFence(Mesh& posts, Mesh& rails, float z, float halfLength, float gap, float step, float height)
+{
+    if (gap <= 0.0f) {
+        addFenceRun(posts, rails, z, -halfLength, halfLength, step, height);
+        return;
+    }
+    addFenceRun(posts, rails, z, -halfLength, -gap, step, height);
+    addFenceRun(posts, rails, z, gap, halfLength, step, height);
+}
+
+// Gable-roofed hut with its door facing the field (-z side faces the pilot's back).
+void addHut(engine::Scene& scene, engine::GameObject* parent, const vec3& base, const vec3& size, const vec3& wall,
+            const vec3& roof, const std::string& name)
+{
+    addPart(scene, parent, name + "_walls", Mesh::box(size).transformed(at(base + vec3(0, size.y * 0.5f, 0))),
+            solid(wall, 0.05f));
+    Mesh r;
+    float pitch = 28.0f;
+    float half = size.z * 0.5f / std::cos(glm::radians(pitch)) + 0.25f;
+    float rise = size.z * 0.5f * std::tan(glm::radians(pitch));
+    for (float side : {-1.0f, 1.0f})
+        r.append(Mesh::box({size.x + 0.5f, 0.08f, half}), base + vec3(0, size.y + rise * 0.5f, side * size.z * 0.25f),
+                 about({1, 0, 0}, side * pitch));
+    addPart(scene, parent, name + "_roof", std::move(r), solid(roof, 0.1f));
+    addPart(scene, parent, name + "_door",
+            Mesh::box({0.9f, 1.9f, 0.05f}).transformed(at(base + vec3(size.x * 0.2f, 0.95f, size.z * 0.5f + 0.02f))),
+            solid(wall * 0.45f, 0.05f));
+}
+
+void scatterTrees(Mesh& trunks, Mesh& crowns, const Look& look, Scatter& rnd, int count, bool poplarMix)
+{
+    int placed = 0;
+    for (int tries = 0; placed < count && tries < count * 40; ++tries) {
+        vec3 p(rnd.range(-140.0f, 140.0f), 0.0f, rnd.range(-60.0f, 140.0f));
+        // Keep the strip, its approaches and the pilot's surroundings clear.
+        if (std::abs(p.x) < 70.0f && p.z > -35.0f && p.z < 35.0f)
+            continue;
+        if (std::abs(p.x) < 25.0f && p.z < 60.0f)
+            continue;
+        float h = rnd.range(8.0f, 15.0f);
+        if (poplarMix && rnd.next() < 0.35f)
+            addPoplar(trunks, crowns, p, h * 1.5f, rnd, look.crown);
+        else
+            addTree(trunks, crowns, p, h, rnd, look.crown);
+        ++placed;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<engine::SkyMaterial> makeFieldSky(int field)
+{
+    auto sky = std::make_shared<engine::SkyMaterial>();
+    if (field == 2) {
+        sky->zenithColor = {0.26f, 0.34f, 0.56f};
+        sky->horizonColor = {0.97f, 0.72f, 0.50f};
+        sky->groundColor = {0.42f, 0.36f, 0.24f};
+        sky->gradientExponent = 0.65f;
+        sky->sunDirection = {0.78f, 0.2f, -0.52f};
+        sky->sunColor = {1.0f, 0.70f, 0.42f};
+        sky->sunIntensity = 1.05f;
+        sky->sunGlow = 0.6f;
+        sky->ambientIntensity = 0.7f;
+        sky->fogDensity = 0.0024f;
+    } else {
+        sky->zenithColor = {0.16f, 0.36f, 0.74f};
+        sky->horizonColor = {0.70f, 0.81f, 0.93f};
+        sky->groundColor = {0.30f, 0.36f, 0.25f};
+        sky->gradientExponent = 0.45f;
+        sky->sunDirection = {-0.35f, 0.85f, -0.40f};
+        sky->sunColor = {1.0f, 0.97f, 0.90f};
+        sky->sunIntensity = 0.95f;
+        sky->sunGlow = 0.3f;
+        sky->ambientIntensity = 0.62f;
+        sky->fogDensity = 0.0007f;
+    }
+    return sky;
+}
+
+engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::GameObject* parent)
+{
+    const bool second = field == 2;
+    const Look& look = second ? evening : midday;
+    const std::string n = second ? "field2" : "field1";
+    engine::GameObject* root = scene.createObject(n, parent);
+    Scatter rnd(look.seed);
+
+    // Ground and the markings lying on it (drawn in layers, no shadows of their own).
+    auto layer = [](std::shared_ptr<engine::Material> m, int depthLayer) {
+        m->depthLayer = depthLayer;
+        return m;
+    };
+    addPart(scene, root, n + "_ground", groundMesh(look), solid({1, 1, 1}, 0.0f, n + "_ground"), false);
+    addPart(scene, root, n + "_strip", stripMesh(look), layer(solid({1, 1, 1}, 0.0f, n + "_strip"), 1), false);
+    addPart(scene, root, n + "_pad", Mesh::plane(1.3f, 1.3f), layer(solid(look.pad, 0.05f, n + "_pad"), 2), false);
+    addPart(scene, root, n + "_stand", Mesh::plane(5.0f, 3.0f).transformed(at({0, 0, -10.5f})),
+            layer(solid(look.stand, 0.0f, n + "_stand"), 1), false);
+
+    // Trees.
+    Mesh trunks, crowns;
+    scatterTrees(trunks, crowns, look, rnd, second ? 26 : 40, second);
+    if (second) {
+        // A windbreak of poplars across the far end of the field.
+        for (float x = -110.0f; x <= 110.0f; x += rnd.range(6.0f, 9.0f))
+            addPoplar(trunks, crowns, {x, 0, 95.0f + rnd.range(-2.0f, 2.0f)}, rnd.range(17.0f, 23.0f), rnd, look.crown);
+    }
+    addPart(scene, root, n + "_trunks", std::move(trunks), solid(look.trunk, 0.0f, n + "_trunks"));
+    addPart(scene, root, n + "_crowns", std::move(crowns), solid({1, 1, 1}, 0.05f, n + "_crowns"));
+    addPart(scene, root, n + "_tree_line", treeLineMesh(look, second ? 190.0f : 230.0f, 60.0f, rnd),
+            solid({1, 1, 1}, 0.0f, n + "_tree_line"), false);
+
+    // Flags at the strip's corners, a windsock, a fence before the pilots' stand.
+    auto poleMat = solid({0.85f, 0.85f, 0.85f}, 0.4f, "pole");
+    const vec3 flagColors[2][4] = {
+        {{0.85f, 0.1f, 0.08f}, {0.98f, 0.85f, 0.1f}, {0.1f, 0.25f, 0.8f}, {0.95f, 0.95f, 0.95f}},
+        {{0.1f, 0.55f, 0.75f}, {0.9f, 0.35f, 0.6f}, {0.98f, 0.95f, 0.85f}, {0.2f, 0.7f, 0.3f}},
+    };
+    const float fx = look.stripHalfLength;
+    const vec3 corners[4] = {{-fx, 0, look.stripNear - 1}, {fx, 0, look.stripNear - 1}, {-fx, 0, look.stripFar + 1},
+                             {fx, 0, look.stripFar + 1}};
+    for (int i = 0; i < 4; ++i)
+        addFlag(scene, root, corners[i], 4.0f, flagColors[second ? 1 : 0][i], poleMat, n + "_flag" + std::to_string(i));
+    addWindsock(scene, root, second ? vec3(-28.0f, 0, 22.0f) : vec3(26.0f, 0, 20.0f), poleMat);
+
+    Mesh posts, rails;
+    if (second) {
+        addFence(posts, rails, -8.0f, 30.0f, 4.0f, 3.0f, 1.0f);
+        addFence(posts, rails, 45.0f, 60.0f, 0.0f, 4.0f, 1.1f);
+        addPart(scene, root, n + "_fence_posts", std::move(posts), solid({0.40f, 0.29f, 0.19f}));
+        addPart(scene, root, n + "_fence_rails", std::move(rails), solid({0.46f, 0.34f, 0.22f}));
+        // Round hay bales lying in the meadow.
+        Mesh bales;
+        for (int i = 0; i < 9; ++i) {
+            vec3 p(rnd.range(-55.0f, 55.0f), 0.65f, rnd.range(22.0f, 42.0f));
+            bales.append(Mesh::cylinder(0.65f, 1.2f, 18), p, about({0, 1, 0}, rnd.range(0, 180)) * about({1, 0, 0}, 90.0f));
+        }
+        addPart(scene, root, n + "_bales", std::move(bales), solid({0.80f, 0.66f, 0.36f}, 0.05f));
+        addHut(scene, root, {34.0f, 0, -22.0f}, {6.0f, 3.0f, 4.0f}, {0.55f, 0.36f, 0.24f}, {0.25f, 0.22f, 0.22f}, n + "_barn");
+    } else {
+        addFence(posts, rails, -8.0f, 24.0f, 4.0f, 2.5f, 0.8f);
+        addPart(scene, root, n + "_fence_posts", std::move(posts), solid({0.92f, 0.92f, 0.9f}));
+        addPart(scene, root, n + "_fence_rails", std::move(rails), solid({0.92f, 0.3f, 0.1f}));
+        addHut(scene, root, {-30.0f, 0, -20.0f}, {5.0f, 2.6f, 3.5f}, {0.88f, 0.86f, 0.80f}, {0.55f, 0.15f, 0.12f}, n + "_clubhouse");
+        // A table and two benches by the stand.
+        Mesh furniture;
+        furniture.append(Mesh::box({1.8f, 0.05f, 0.8f}), {-6.0f, 0.74f, -12.0f});
+        for (float x : {-6.8f, -5.2f})
+            furniture.append(Mesh::box({0.06f, 0.72f, 0.7f}), {x, 0.36f, -12.0f});
+        for (float z : {-12.7f, -11.3f})
+            furniture.append(Mesh::box({1.8f, 0.05f, 0.3f}), {-6.0f, 0.45f, z});
+        addPart(scene, root, n + "_furniture", std::move(furniture), solid({0.50f, 0.36f, 0.22f}));
+    }
+    if (second) {
+        // Low hills far away in the haze.
+        Mesh hills;
+        for (int i = 0; i < 7; ++i) {
+            float a = glm::radians(-70.0f + 25.0f * static_cast<float>(i) + rnd.range(-6.0f, 6.0f));
+            float r = rnd.range(800.0f, 1300.0f);
+            hills.append(Mesh::ellipsoid({rnd.range(250.0f, 420.0f), rnd.range(60.0f, 120.0f), rnd.range(150.0f, 250.0f)}, 20, 8),
+                         {r * std::sin(a), -10.0f, r * std::cos(a)});
+        }
+        addPart(scene, root, n + "_hills", std::move(hills), solid({0.30f, 0.36f, 0.24f}), false);
+    }
+    return root;
+}
+
+void FieldSceneryBySky::update()
+{
+    const bool second = sky2 && engine::RenderSettings::skybox == sky2;
+    if (scenery1 && scenery1->activeSelf() == second)
+        scenery1->setActive(!second);
+    if (scenery2 && scenery2->activeSelf() != second)
+        scenery2->setActive(second);
+}
+
+Fields buildFields(engine::Scene& scene, engine::GameObject* parent)
+{
+    Fields f;
+    f.root = scene.createObject("Fields", parent);
+    f.sky1 = makeFieldSky(1);
+    f.sky2 = makeFieldSky(2);
+    auto* pick = f.root->addComponent<FieldSceneryBySky>();
+    pick->sky1 = f.sky1;
+    pick->sky2 = f.sky2;
+    pick->scenery1 = buildFieldScenery(scene, 1, f.root);
+    pick->scenery2 = buildFieldScenery(scene, 2, f.root);
+    pick->update();
+    return f;
+}
+
+engine::GameObject* buildSun(engine::Scene& scene)
+{
+    engine::GameObject* sun = scene.createObject("Sun");
+    auto* light = sun->addComponent<engine::Light>();
+    light->shadowDistance = 25.0f;
+    light->shadowResolution = 2048;
+    light->shadowStrength = 0.75f;
+    sun->transform().setEulerAngles({50, 30, 0});
+    return sun;
+}
+
+engine::GameObject* buildPilotCamera(engine::Scene& scene, const glm::vec3& eye)
+{
+    engine::GameObject* pilot = scene.createObject("Pilot");
+    pilot->transform().setPosition(eye);
+    pilot->transform().lookAt({0.0f, 0.3f, 0.0f});
+    auto* cam = pilot->addComponent<engine::Camera>();
+    cam->fieldOfView = 30.0f;
+    cam->nearClipPlane = 0.1f;
+    cam->farClipPlane = 3000.0f;
+    cam->focusDistance = glm::length(eye);
+    return pilot;
+}
+
+} // namespace app::visuals

@@ -1,0 +1,81 @@
+#include "app/visuals/Shapes.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace app::visuals {
+
+engine::GameObject* addPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                            engine::Mesh mesh, std::shared_ptr<engine::Material> material, bool castShadows)
+{
+    engine::GameObject* object = scene.createObject(name, parent);
+    auto* r = object->addComponent<engine::MeshRenderer>(std::make_shared<const engine::Mesh>(std::move(mesh)),
+                                                         std::move(material));
+    r->castShadows = castShadows;
+    return object;
+}
+
+glm::quat rotationFromUp(const glm::vec3& direction)
+{
+    const glm::vec3 up(0, 1, 0);
+    glm::vec3 d = glm::normalize(direction);
+    float c = glm::dot(up, d);
+    if (c > 0.999999f)
+        return glm::quat(1, 0, 0, 0);
+    if (c < -0.999999f)
+        return glm::angleAxis(3.14159265f, glm::vec3(1, 0, 0));
+    return glm::angleAxis(std::acos(c), glm::normalize(glm::cross(up, d)));
+}
+
+engine::Mesh tube(const glm::vec3& a, const glm::vec3& b, float ra, float rb, int segments)
+{
+    float length = glm::length(b - a);
+    engine::Mesh m;
+    m.append(engine::Mesh::cylinder(ra, rb, length, segments), (a + b) * 0.5f, rotationFromUp(b - a));
+    return m;
+}
+
+std::shared_ptr<engine::Material> solid(const glm::vec3& rgb, float specular, const std::string& name)
+{
+    auto m = engine::Material::create(glm::vec4(rgb, 1.0f), false, name);
+    m->specular = specular;
+    return m;
+}
+
+float Scatter::next()
+{
+    // xorshift32
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ & 0xffffffu) / static_cast<float>(0x1000000);
+}
+
+namespace {
+
+float hash(int x, int z, unsigned seed)
+{
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(z) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffffu) / static_cast<float>(0x1000000);
+}
+
+} // namespace
+
+float valueNoise(float x, float z, float scale, unsigned seed)
+{
+    float fx = x / scale, fz = z / scale;
+    int ix = static_cast<int>(std::floor(fx)), iz = static_cast<int>(std::floor(fz));
+    float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
+    tx = tx * tx * (3.0f - 2.0f * tx);
+    tz = tz * tz * (3.0f - 2.0f * tz);
+    float a = hash(ix, iz, seed), b = hash(ix + 1, iz, seed);
+    float c = hash(ix, iz + 1, seed), d = hash(ix + 1, iz + 1, seed);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
+}
+
+} // namespace app::visuals

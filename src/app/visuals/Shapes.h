@@ -1,0 +1,48 @@
+#pragma once
+// Small helpers for the visuals built by code: parts with a renderer, and shapes between points.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+class GameObject;
+class MeshRenderer;
+class Scene;
+} // namespace engine
+
+namespace app::visuals {
+
+// A child object of `parent` carrying the mesh with the material.
+engine::GameObject* addPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                            engine::Mesh mesh, std::shared_ptr<engine::Material> material, bool castShadows = true);
+
+// A cylinder (frustum) from point a (radius ra) to point b (radius rb).
+engine::Mesh tube(const glm::vec3& a, const glm::vec3& b, float ra, float rb, int segments = 10);
+inline engine::Mesh tube(const glm::vec3& a, const glm::vec3& b, float r, int segments = 10)
+{
+    return tube(a, b, r, r, segments);
+}
+// The rotation that turns +y onto `direction`.
+glm::quat rotationFromUp(const glm::vec3& direction);
+
+std::shared_ptr<engine::Material> solid(const glm::vec3& rgb, float specular = 0.0f, const std::string& name = {});
+
+// Deterministic pseudo-random numbers for placing scenery.
+class Scatter {
+public:
+    explicit Scatter(unsigned seed) : state_(seed * 2654435761u + 1u) {}
+    float next();  // 0..1
+    float range(float lo, float hi) { return lo + (hi - lo) * next(); }
+
+private:
+    unsigned state_;
+};
+
+// Smooth value noise in 0..1 over the plane, features about `scale` metres across.
+float valueNoise(float x, float z, float scale, unsigned seed);
+
+} // namespace app::visuals

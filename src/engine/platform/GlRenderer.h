@@ -1,0 +1,65 @@
+#pragma once
+// Draws a scene with GL 3.3 core: the sky gradient behind everything, lit meshes (the sun with
+// one shadow map fitted around the camera's focus, plus ambient light from the sky), haze,
+// then transparent materials blended back to front without depth writes.
+// Needs a current GL context for every call; one renderer per context.
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Scene;
+class Camera;
+class Mesh;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int transparent = 0;
+    int shadowCasters = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool init();
+    // Frees the GL objects; the context must still be current.
+    void shutdown();
+    bool ready() const { return ready_; }
+
+    // Draws the scene as seen by `camera` into the bound framebuffer (viewport width x height).
+    void render(const Scene& scene, const Camera& camera, int width, int height);
+    // The active scene from its first enabled camera; only clears when there is none.
+    void renderActiveScene(int width, int height);
+    void clear(int width, int height);
+
+    const RenderStats& lastStats() const { return stats_; }
+    // Colour of the screen where nothing is drawn (no camera, no sky).
+    glm::vec3 clearColor{0.12f, 0.13f, 0.15f};
+
+private:
+    struct GpuMesh;
+    struct Programs;
+    GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
+    void pruneMeshes();
+    bool ensureShadowMap(int resolution);
+
+    bool ready_ = false;
+    std::unique_ptr<Programs> programs_;
+    std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    unsigned emptyVao_ = 0;
+    unsigned shadowFbo_ = 0;
+    unsigned shadowTexture_ = 0;
+    int shadowResolution_ = 0;
+    long frames_ = 0;
+    RenderStats stats_;
+};
+
+} // namespace engine

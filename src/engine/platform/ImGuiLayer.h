@@ -1,0 +1,68 @@
+#pragma once
+// The UI front-end layer: Dear ImGui on SDL2 and OpenGL 3. Each frame it draws every active
+// widget of the active scene at its rectangle (a dark theme, fonts sized by the canvas scale)
+// and feeds the user's interaction back into the widgets: the mouse and every finger go to
+// the scene's EventSystem as pointers (so several fingers can hold the on-screen sticks and
+// the throttle at once), the wheel scrolls scroll views and open lists, and the focused text
+// field is edited with an ImGui text box over it. The advert overlay is drawn on top.
+//
+// Events it consumes (later layers do not see them): typing while a text field is focused,
+// and a wheel turn used by a scroll view or an open list. Mouse buttons and fingers are
+// passed on, so the input layer still sees the pointer and the touches.
+#include <string>
+#include <vector>
+
+#include "engine/platform/FrontendLayer.h"
+
+struct SDL_Window;
+struct ImFont;
+
+namespace engine {
+
+namespace ui {
+class InputField;
+}
+
+struct ImGuiLayerOptions {
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    float fontSize = 28.0f;  // canvas units of the UI's body text; the atlas follows the canvas scale
+};
+
+class ImGuiLayer : public FrontendLayer {
+public:
+    // The front-end's window and GL context; left empty, init() takes the window and context
+    // current then (so the layer can be added before the front-end opens its window). Add it
+    // before the input layer so that the typing it takes does not reach the game.
+    explicit ImGuiLayer(SDL_Window* window = nullptr, void* glContext = nullptr, ImGuiLayerOptions options = {});
+    ~ImGuiLayer() override;
+
+    bool init() override;
+    bool processEvent(const SDL_Event& event) override;
+    void draw() override;
+    void shutdown() override;
+
+    // Draws one UI frame of the given size (pixels) into an offscreen framebuffer of the
+    // current GL context and returns its pixels, RGBA, top row first. For screenshots.
+    std::vector<unsigned char> renderOffscreen(int width, int height);
+
+private:
+    void frame(bool fromWindow);
+    void rebuildFonts(float scale);
+    ImFont* fontFor(float pixels) const;
+    void editField(ui::InputField& field);
+
+    SDL_Window* window_;
+    void* glContext_;
+    ImGuiLayerOptions options_;
+    bool ready_ = false;
+    float fontScale_ = 0.0f;
+    ImFont* fonts_[2] = {nullptr, nullptr};
+    bool mouseRouted_ = false;
+    float mouseX_ = 0.0f, mouseY_ = 0.0f;  // pixels, origin bottom left
+    std::vector<std::pair<long long, int>> fingers_;  // SDL finger id -> pointer id
+    ui::InputField* editing_ = nullptr;
+    std::string editBuffer_;
+    bool focusEdit_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// Draws a mesh with a material at its object's transform (see renderWorldMatrix).
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material)
+        : mesh(std::move(mesh)), material(std::move(material))
+    {
+    }
+
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<Material> material;
+    // Into the sun's shadow map (transparent materials cast only while their alpha is at least 0.5).
+    bool castShadows = true;
+    bool receiveShadows = true;
+};
+
+} // namespace engine

@@ -1,0 +1,606 @@
+#include "flight/Heli_physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "ads/AdsPlacement.h"
+#include "logging/Logger.h"
+#include "radio/ChannelShaping.h"
+#include "radio/SquareJoystick.h"
+#include "rotor/CollisionDetector.h"
+#include "rotor/CollisionDetectorTail.h"
+#include "rotor/FBL.h"
+#include "rotor/Motor.h"
+#include "storage/HeliName.h"
+#include "storage/LoadPrefs.h"
+#include "storage/SavePrefs.h"
+
+using engine::ForceMode;
+using engine::Input;
+using engine::KeyCode;
+using engine::Log;
+
+bool Heli_physics::back = false;
+bool Heli_physics::restart = false;
+std::int32_t Heli_physics::thr = 0;
+
+Heli_physics::Heli_physics() = default;
+Heli_physics::~Heli_physics() = default;
+
+float Heli_physics::GetSign(float numb) { return ::GetSign(numb); }
+float Heli_physics::Expo(float tr_signal, std::int32_t expo) { return ::Expo(tr_signal, expo); }
+
+// ---------------------------------------------------------------------------------------------
+// Start
+
+void Heli_physics::start()
+{
+    auto& quality = engine::Platform::quality();
+    quality.targetFrameRate = 60;
+    quality.vSyncCount = 0;
+    quality.antiAliasing = 0;
+    quality.shadowCascades = 1;
+    quality.neverSleep = true;
+    if (engine::Platform::isAndroid())
+        quality.targetFrameRate = 60;
+
+    heliLogger = std::make_unique<Logger>("heliLogger", 0.01f);
+    powerLogger = std::make_unique<Logger>("powerLogger", 0.05f);
+
+    colDetectorTail = gameObject().addComponent<CollisionDetectorTail>();
+
+    Load();
+    Log::message("Heliphisics -  start");
+
+    motor = gameObject().addComponent<Motor>();
+    motor->setLogging(enableLogs);
+    motor->setMotorPrwRpm(profile.Power_m, profile.rpm_max);
+    motor->rotor_model = rotor_model;
+    motor->rotor_collider = rotor_collider;
+
+    colDetector = gameObject().addComponent<CollisionDetector>();
+    colDetector->setMotor(motor);
+
+    motor->Init();
+    motor->setLogging(enableLogs);
+
+    fbl = gameObject().addComponent<FBL>();
+    fbl->setFBl_CG(CG_rb);
+    fbl->initialize();
+
+    auto* own = gameObject().getComponent<engine::RigidBody>();
+    if (Heli) {
+        if (auto* heliBody = Heli->getComponent<engine::RigidBody>(); heliBody && CG_rb)
+            heliBody->setCenterOfMass(CG_rb->centerOfMass());
+        Heli->transform().setPosition(start_pos);
+    }
+    CG_rb = own;
+    if (CG_rb) {
+        CG_rb->setMaxAngularVelocity(37.0f);
+        CG_rb->setInertiaTensor(glm::vec3(1.0f));
+        CG_rb->setMass(profile.mass);
+    }
+    engine::RenderSettings::updateEnvironment();
+    if (Heli && CG_rb)
+        if (auto* heliBody = Heli->getComponent<engine::RigidBody>())
+            heliBody->setCenterOfMass(CG_rb->centerOfMass());
+
+    back = false;
+    restart = false;
+}
+
+void Heli_physics::Load()
+{
+    Log::message("Heliphisics - load prefs");
+    {
+        LoadPrefs field("Field");
+        if (field.loadBool("field_1", true))
+            applySky(sky1);
+        if (field.loadBool("field_2", false))
+            applySky(sky2);
+        field.close();
+    }
+    heliName = readHeliName();
+
+    Log::message("Heliphisics - load Transmitter prefs");
+    tx = TransmitterProfile::loadForFlight();
+
+    profile = HeliProfile::load(heliName);
+    applyProfile();
+    Max_Flip_rate = profile.Flip_rate_deg / 180.0f * 3.14f;
+    Max_Roll_rate = profile.Roll_rate_deg / 180.0f * 3.14f;
+    Max_Piro_rate = profile.Piro_rate_deg / 180.0f * 3.14f;
+
+    {
+        LoadPrefs cam("CamPrefs");
+        setJoysticksOn(cam.loadBool("joysticks_on", false));
+        cam.close();
+    }
+    Log::message("prefsLoaded");
+    savePrefs();
+}
+
+// Values that would make the model divide by zero or fly NaN fall back to the built-in set,
+// once at load, with a message naming the file and key.
+void Heli_physics::applyProfile()
+{
+    const std::string file = "Helis/" + heliName;
+    auto fix = [&](const char* key, float& value, float fallback, bool mustBePositive) {
+        if (std::isfinite(value) && (!mustBePositive || value > 0.0f))
+            return;
+        Log::warning("Heli Phisics - " + file + ": " + key + " can't be used, the default is flown instead");
+        value = fallback;
+    };
+    for (const auto& key : HeliProfile::keys()) {
+        const std::string name = key.name;
+        const bool positive = name == "mblade_length" || name == "mblade_width" || name == "tblade_length" ||
+                              name == "tblade_width" || name == "Ic" || name == "mass" || name == "rpm_norm" ||
+                              name == "rpm_idle1" || name == "rpm_idle2" || name == "rpm_max";
+        fix(key.name, profile.*key.field, key.defaultValue, positive);
+    }
+
+    auto fixEnd = [&](const char* key, float& value, float fallback) {
+        bool ok = std::isfinite(value) && (fallback > 0 ? value > 0.0f : value < 0.0f);
+        if (ok)
+            return;
+        Log::warning(std::string("Heli Phisics - userPrefs: ") + key + " can't be used, the default is flown instead");
+        value = fallback;
+    };
+    fixEnd("pitch_max", tx.pitch_max, 1.0f);
+    fixEnd("rud_max", tx.rud_max, 1.0f);
+    fixEnd("ail_max", tx.ail_max, 1.0f);
+    fixEnd("elev_max", tx.elev_max, 1.0f);
+    fixEnd("thr_max", tx.thr_max, 1.0f);
+    fixEnd("pitch_min", tx.pitch_min, -1.0f);
+    fixEnd("rud_min", tx.rud_min, -1.0f);
+    fixEnd("ail_min", tx.ail_min, -1.0f);
+    fixEnd("elev_min", tx.elev_min, -1.0f);
+    fixEnd("thr_min", tx.thr_min, -1.0f);
+    auto fixFinite = [&](const char* key, float& value, float fallback) {
+        if (std::isfinite(value))
+            return;
+        Log::warning(std::string("Heli Phisics - userPrefs: ") + key + " can't be used, the default is flown instead");
+        value = fallback;
+    };
+    fixFinite("p_calib", tx.p_calib, 0.0f);
+    fixFinite("r_calib", tx.r_calib, 0.0f);
+    fixFinite("a_calib", tx.a_calib, 0.0f);
+    fixFinite("e_calib", tx.e_calib, 0.0f);
+    fixFinite("t_calib", tx.t_calib, 0.0f);
+    fixFinite("rev_p", tx.rev_p, 1.0f);
+    fixFinite("rev_r", tx.rev_r, 1.0f);
+    fixFinite("rev_a", tx.rev_a, 1.0f);
+    fixFinite("rev_e", tx.rev_e, 1.0f);
+    fixFinite("rev_t", tx.rev_t, 1.0f);
+}
+
+void Heli_physics::savePrefs()
+{
+    profile.save(heliName);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving
+
+void Heli_physics::Restart()
+{
+    Log::message("Heli Phisics - Restart");
+    CloseAll();
+}
+
+void Heli_physics::Back()
+{
+    Log::message("Heli Phisics - Back");
+    CloseAll();
+    engine::SceneManager::loadScene("Main_menu");
+}
+
+void Heli_physics::saveCamPrefs(bool withJoysticks)
+{
+    SavePrefs camPrefs("CamPrefs");
+    camPrefs.save("camera_zoom", cameraZoom());
+    if (withJoysticks)
+        camPrefs.save("joysticks_on", joysticksOn());
+    camPrefs.close();
+}
+
+void Heli_physics::CloseAll()
+{
+    Input::setCursorVisible(true);
+    SavePrefs timerPrefs("timer");
+    timerPrefs.save("counter", AdsPlacement::counter);
+    saveCamPrefs(true);
+    timerPrefs.close();
+    closeMotorlogs();
+    destroyTagged();
+}
+
+void Heli_physics::closeMotorlogs()
+{
+    if (motor)
+        motor->closeLogger();
+}
+
+void Heli_physics::destroyTagged()
+{
+    auto& scene = gameObject().scene();
+    if (engine::GameObject* doomed = scene.findWithTag("Destroy"))
+        scene.destroy(doomed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Physics step
+
+void Heli_physics::fixedUpdate()
+{
+    if (restart)
+        Restart();
+    housekeeping();
+    stickInput();
+    mainRotor();
+    tailRotorAndMotor();
+    sound();
+    timer += engine::Time::fixedDeltaTime();
+    drag();
+    if (colDetector)
+        colDetector->checkCollision();
+    telemetry();
+    if (CollisionDetector::collision && back) {
+        SavePrefs camPrefs("CamPrefs");
+        camPrefs.save("camera_zoom", cameraZoom());
+        camPrefs.close();
+    } else if (enableLogs) {
+        heliLogger->writeCycle();
+        powerLogger->writeCycle();
+    }
+    if (back)
+        Back();
+}
+
+void Heli_physics::housekeeping()
+{
+    glm::vec3 mouse = Input::mousePosition();
+    if (timer - mousetime > 1.0f) {
+        Input::setCursorVisible(mouse != lastMouseCoordinate);
+        mousetime = timer;
+    }
+    lastMouseCoordinate = mouse;
+
+    glm::vec3 position = CG_rb ? CG_rb->transform().position() : transform().position();
+    distance = glm::length(position);
+    distanceLog10 = std::log10(distance);
+
+    if (Input::getKey(KeyCode::Escape))
+        Back();
+    if (Input::getKey(KeyCode::R)) {
+        Log::message("Reset model");
+        Input::setCursorVisible(true);
+        saveCamPrefs(true);
+        closeMotorlogs();
+        destroyTagged();
+        engine::SceneManager::loadScene("Field");
+    }
+}
+
+glm::vec3 Heli_physics::bodyRates() const
+{
+    if (!CG_rb)
+        return glm::vec3(0.0f);
+    return CG_rb->transform().inverseTransformVector(CG_rb->angularVelocity());
+}
+
+glm::vec3 Heli_physics::bodyVelocity() const
+{
+    if (!CG_rb)
+        return glm::vec3(0.0f);
+    return CG_rb->transform().inverseTransformDirection(CG_rb->velocity());
+}
+
+glm::vec3 Heli_physics::fuselageVelocity() const
+{
+    if (!CG_rb || !tusha)
+        return glm::vec3(0.0f);
+    return CG_rb->transform().inverseTransformDirection(tusha->velocity());
+}
+
+namespace {
+
+// Transmitter channel: offset, end-point scale, clamp.
+float scaledChannel(const std::string& axis, float offset, float maxEnd, float minEnd)
+{
+    float raw = Input::getAxis(axis) + offset;
+    float v = raw >= 0.0f ? raw / maxEnd : raw / std::abs(minEnd);
+    return std::clamp(v, -1.0f, 1.0f);
+}
+
+float deadZone(float v, float zone) { return (v > -zone && v < zone) ? 0.0f : v; }
+
+} // namespace
+
+void Heli_physics::stickInput()
+{
+    if (joysticksOn()) {
+        glm::vec2 left = stickValues(joyStick_left);
+        glm::vec2 right = stickValues(joyStick_right);
+        joy_axis1 = deadZone(left.y, joy_deadzone);
+        joy_axis2 = deadZone(left.x, joy_deadzone);
+        joy_axis3 = deadZone(right.x, joy_deadzone);
+        joy_axis4 = deadZone(right.y, joy_deadzone);
+        Pitch = Expo(joy_axis1, tx.exp_p) * tx.rev_p;
+        Rudder = Expo(joy_axis2, tx.exp_r) * tx.rev_r;
+        Aileron = Expo(joy_axis3, tx.exp_a) * tx.rev_a;
+        Elevator = Expo(joy_axis4, tx.exp_e) * tx.rev_e;
+        float slider = sliderValue();
+        Throttle = slider > 0.1f ? std::clamp(slider, -1.0f, 1.0f) : -1.0f;
+    } else {
+        Pitch = Expo(scaledChannel(tx.Pitch_axis, tx.p_calib, tx.pitch_max, tx.pitch_min), tx.exp_p) * tx.rev_p;
+        Rudder = Expo(scaledChannel(tx.Rudder_axis, tx.r_calib, tx.rud_max, tx.rud_min), tx.exp_r) * tx.rev_r;
+        Aileron = Expo(scaledChannel(tx.Aileron_axis, tx.a_calib, tx.ail_max, tx.ail_min), tx.exp_a) * tx.rev_a;
+        Elevator = Expo(scaledChannel(tx.Elevator_axis, tx.e_calib, tx.elev_max, tx.elev_min), tx.exp_e) * tx.rev_e;
+        float raw = Input::getAxis(tx.Throttle_axis) + tx.t_calib;
+        float v = raw >= 0.0f ? raw / tx.thr_max : raw / std::abs(tx.thr_min);
+        float slider = sliderValue();
+        if (slider > 0.1f)
+            v = slider;
+        Throttle = std::clamp(v, -1.0f, 1.0f);
+    }
+    Throttle = Expo(Throttle, tx.exp_t) * tx.rev_t;
+
+    if (Input::getKey(KeyCode::L))
+        Aileron = 1;
+    if (Input::getKey(KeyCode::J))
+        Aileron = -1;
+    if (Input::getKey(KeyCode::I))
+        Elevator = 1;
+    if (Input::getKey(KeyCode::K))
+        Elevator = -1;
+    if (Input::getKey(KeyCode::W))
+        Pitch = 1;
+    if (Input::getKey(KeyCode::Q))
+        Pitch = 0.3f;
+    if (Input::getKey(KeyCode::S))
+        Pitch = -1;
+    if (Input::getKey(KeyCode::X))
+        Pitch = -0.2f;
+    if (Input::getKey(KeyCode::D))
+        Rudder = 1;
+    if (Input::getKey(KeyCode::A))
+        Rudder = -1;
+    if (Input::getKey(KeyCode::Space)) {
+        Throttle = -1;
+        Log::message("autorotation");
+    }
+
+    float percent = Throttle * 50.0f + 50.0f;
+    thr = std::isfinite(percent) ? static_cast<std::int32_t>(percent) : 0;
+
+    const float t = static_cast<float>(thr);
+    if (profile.thr_norm > t)
+        autorotation = 0;
+    if (profile.thr_norm < t) {
+        autorotation = 1;
+        rpm_set = profile.rpm_norm;
+    }
+    if (profile.thr_idle1 < t) {
+        autorotation = 1;
+        rpm_set = profile.rpm_idle1;
+    }
+    if (profile.thr_idle2 < t) {
+        autorotation = 1;
+        rpm_set = profile.rpm_idle2;
+    }
+}
+
+void Heli_physics::mainRotor()
+{
+    const float dt = engine::Time::fixedDeltaTime();
+    const HeliProfile& p = profile;
+    const float Vb = p.mblade_length * 6.28f / 1000.0f * (rpm / 60.0f) * 0.5f;
+
+    glm::vec3 w = bodyRates();
+    Max_elev_torq = Vb * 3.0f * rpm / rpm_set;
+    elev_torq = fbl->getElevTorq(Max_Flip_rate * Elevator, dt) * Max_elev_torq;
+    if (CG_rb)
+        CG_rb->addRelativeTorque(glm::vec3(0.0f, 0.0f, elev_torq - w.z * std::abs(w.z) * 7.0f), ForceMode::Acceleration);
+
+    w = bodyRates();
+    Max_ail_torq = Vb * 3.0f * rpm / rpm_set;
+    ail_torq = fbl->getAilTorq(Max_Roll_rate * Aileron, dt) * Max_ail_torq;
+    if (CG_rb)
+        CG_rb->addRelativeTorque(glm::vec3(ail_torq - w.x * std::abs(w.x) * 5.5f, 0.0f, 0.0f), ForceMode::Acceleration);
+
+    Blade_area = p.mblade_width / 1000.0f * p.mblade_length / 1000.0f;
+    glm::vec3 v = bodyVelocity();
+    vel_onComing = p.Coef_onc_stream * (GetSign(Pitch) * v.y * 0.5f);
+    vel_rInd = Vb * std::abs(Pitch);
+    if (std::abs(vel_onComing) > std::abs(vel_rInd * 3.0f))
+        vel_onComing = vel_rInd - 1.0f;
+    vel_Lift = vel_rInd - vel_onComing;
+    Pitch_angle = GetSign(Pitch) * 13.0f;
+    Cy = Pitch_angle * 1.2f * 0.0625f;
+
+    rpm = rpm + 2.0f * piro_rpm;
+    const float n = rpm;
+    Lift = 0.5f * Ro * Cy * vel_Lift * vel_Lift * Blade_area * (n / rpm_set) * (n / rpm_set);
+    if (CG_rb) {
+        const glm::vec3 G(0.0f, -10.0f, 0.0f);
+        const glm::vec3 U = CG_rb->transform().up();
+        CG_rb->addForce((G * p.mass + U * Lift * p.lift_factor * 4.0f) * dt, ForceMode::VelocityChange);
+    }
+
+    step.Vel_oversp = (vel_rInd - 2.0f * vel_onComing < 0.0f) ? std::abs(vel_Lift) : 0.0f;
+
+    const float L = p.mblade_length;
+    step.Power_0 = p.Power_0_factor * L * L * (n / 1000.0f) * (n / 1000.0f) / 2400.0f;
+    step.Power_pitch = L * L * vel_Lift * std::abs(Pitch) * 0.05f / 600.0f * p.Power_pitch_factor;
+    step.Power_cyclic = p.Power_cyclic_factor * L * ((elev_torq * elev_torq + ail_torq * ail_torq) / 20.0f) / 600.0f;
+    v = bodyVelocity();
+    step.verticalSign = GetSign(v.y);
+    step.totalPower = step.Power_0 + (step.Power_pitch + step.Power_cyclic);
+    if (n < 1.0f || n > rpm_set + 100.0f)
+        step.torq_main_rotor = 0.0f;
+    else
+        step.torq_main_rotor = (step.totalPower - step.Power_cyclic) / (n / 60.0f);
+}
+
+void Heli_physics::tailRotorAndMotor()
+{
+    const float dt = engine::Time::fixedDeltaTime();
+    const HeliProfile& p = profile;
+    const float n = rpm;
+
+    glm::vec3 w = bodyRates();
+    step.Piro_rate = w.y;
+    const float c = fbl->getRud(Max_Piro_rate * Rudder, Pitch, Aileron, Elevator, dt);
+    glm::vec3 vt = fuselageVelocity();
+    const float f = vt.x > 0.0f ? vt.x : 0.0f;
+    step.tail_angle = c * 35.0f + 10.0f;
+    vt = fuselageVelocity();
+    const float T = p.tblade_width * (p.tblade_length * (step.tail_angle * (n / 60.0f))) / 2000.0f + vt.z * 10.0f +
+                    f * GetSign(step.tail_angle) * (-5.0f);
+    step.tailThrust = T;
+    const float Q = T * 0.7f * 0.125f;
+    step.torq_tail_rotor = Q;
+    if (CG_rb)
+        CG_rb->addRelativeTorque(glm::vec3(0.0f, Q * 8.0f + step.torq_main_rotor * (-8.0f) * autorotation - w.y, 0.0f),
+                                 ForceMode::Acceleration);
+    piro_rpm = w.y * 180.0f / 3.14f * 60.0f / 360.0f;
+
+    motor->trotor = trotor;
+    motor->trotor_center = trotor_center;
+    motor->rpm_set = rpm_set;
+    motor->setAutorotation(autorotation);
+    step.Power_tail = Q * 4.0f;
+    step.Power_oversp =
+        step.Vel_oversp * 2.0f * p.mblade_length / 10.0f * Pitch * step.verticalSign * p.Power_oversp_factor;
+    rpm = motor->getRpm(step.totalPower + step.Power_tail * p.Power_tail_factor, step.Power_oversp, dt);
+}
+
+void Heli_physics::sound()
+{
+    const HeliProfile& p = profile;
+    const float D = std::max(0.1f, std::min(1.0f, 2.5f - distanceLog10));
+    setSound(audioS, rpm / 2200.0f * 0.9f, D * p.motor_vol, true);
+
+    step.CyclicVolume = (ail_torq * ail_torq + 0.7f * elev_torq * elev_torq) / 300000.0f;
+    setSound(CyclicSound, 0, D * (step.CyclicVolume * p.cyclic_vol), false);
+
+    const float b = std::min(0.35f, std::exp(vel_Lift / 20.0f) / 300.0f * 2.0f);
+    float blade = D * (b * p.pitch_vol);
+    if (blade < 0.01f)
+        blade = 0.0f;
+    setSound(audioBlade, 0, blade, false);
+
+    float tail = D * (std::abs(step.torq_tail_rotor) / 120.0f * 0.1f * p.tail_vol);
+    if (tail < 0.001f)
+        tail = 0.0f;
+    setSound(audioTail, 0, tail, false);
+}
+
+void Heli_physics::drag()
+{
+    if (!CG_rb)
+        return;
+    const HeliProfile& p = profile;
+    engine::Transform& body = CG_rb->transform();
+
+    glm::vec3 vt = fuselageVelocity();
+    const glm::vec3 X = body.right();
+    CG_rb->addForce((-0.1f * X) * vt.x * p.Coef_drag_front * Area_front * 0.02f, ForceMode::Acceleration);
+
+    vt = fuselageVelocity();
+    const glm::vec3 Z = body.forward();
+    CG_rb->addForce(Z * (vt.z * (-0.1f) * p.Coef_drag_side * Area_side * 0.02f) - Z * step.tailThrust / 80.0f,
+                    ForceMode::Acceleration);
+
+    vt = fuselageVelocity();
+    const glm::vec3 Y = body.up();
+    CG_rb->addForce((-0.00005f * Y) * vt.y * p.Coef_drag_bottom * Area_bottom * p.mblade_length / 600.0f * 0.02f * rpm *
+                        rpm,
+                    ForceMode::Acceleration);
+}
+
+void Heli_physics::telemetry()
+{
+    auto whole = [](float v) { return std::trunc(v); };
+    Logger& h = *heliLogger;
+    h.saveLog("time", timer);
+    h.saveLog("elev_torq", whole(elev_torq));
+    h.saveLog("ail_torq", whole(ail_torq));
+    h.saveLog("Pitch", Pitch);
+    h.saveLog("Vel_oversp", step.Vel_oversp);
+    h.saveLog("Aileron", Aileron);
+    h.saveLog("Elevator", Elevator);
+    h.saveLog("Rudder", Rudder);
+    h.saveLog("ErrorRud", fbl->getErrorRud());
+    h.saveLog("ErrSumRud", fbl->getErSumRud());
+    h.saveLog("out_I", fbl->getOutIrud());
+    h.saveLog("out_P", fbl->getOutPrud());
+    h.saveLog("out_D", fbl->getOutDrud());
+    h.saveLog("torq_main_rotor", step.torq_main_rotor);
+    h.saveLog("torq_tail_rotor", step.torq_tail_rotor);
+    h.saveLog("force_tail", step.torq_main_rotor / 0.7f);
+    h.saveLog("Piro_rate", step.Piro_rate);
+    h.saveLog("tail_limt", fbl->getRudOutput());
+    h.saveLog("tail_angle", step.tail_angle);
+    h.saveLog("Pcomp", fbl->getPcomp());
+
+    Logger& pw = *powerLogger;
+    pw.saveLog("Power_pitch", whole(step.Power_pitch));
+    pw.saveLog("Power_cyclic", whole(step.Power_cyclic));
+    pw.saveLog("Power_tail", whole(step.Power_tail));
+    pw.saveLog("Power_0", whole(step.Power_0));
+    pw.saveLog("Power_oversp", whole(step.Power_oversp));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calls into the UI, camera, sky and audio
+
+bool Heli_physics::joysticksOn() const { return enableJoyStick && enableJoyStick->isOn(); }
+
+void Heli_physics::setJoysticksOn(bool on)
+{
+    if (enableJoyStick)
+        enableJoyStick->setIsOn(on);
+}
+
+float Heli_physics::sliderValue() const { return thrSlider ? thrSlider->value() : 0.0f; }
+
+glm::vec2 Heli_physics::stickValues(const SquareJoystick* stick) const
+{
+    if (!stick)
+        return glm::vec2(0.0f);
+    return glm::vec2(stick->Horizontal(), stick->Vertical());
+}
+
+float Heli_physics::cameraZoom() const { return cam ? cam->fieldOfView : 30.0f; }
+
+void Heli_physics::applySky(const std::shared_ptr<engine::SkyMaterial>& sky)
+{
+    if (sky)
+        engine::RenderSettings::skybox = sky;
+}
+
+void Heli_physics::setSound(engine::AudioSource* source, float pitch, float volume, bool setPitch)
+{
+    if (!source)
+        return;
+    if (setPitch)
+        source->pitch = pitch;
+    source->volume = volume;
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The flight scene controller: flies the helicopter of the scene "Field".
+//
+// At scene start it sets the frame options, makes the telemetry tables, loads the field,
+// transmitter, helicopter and camera settings (and rewrites the helicopter profile), and adds
+// and wires the motor, the flybarless gyro and the rotor strike detectors. Every physics step
+// runs, in this order (the order matters: each stage reads what the one before it left):
+//   1. restart flag          -> Restart
+//   2. mouse cursor          (shown once a second of flight time iff the mouse moved)
+//   3. distance from origin  (for the sound's distance factor)
+//   4. Escape                -> Back
+//   5. R                     -> reset the model (scene "Field" again)
+//   6. stickInput()          channels, throttle percent, flight mode, governor speed
+//   7. mainRotor()           pitch/roll torques via the gyro, lift with gravity, power demand
+//   8. tailRotorAndMotor()   tail thrust and yaw torque, then the motor's new rotor speed
+//   9. sound()               pitch and volume of the four sounds
+//  10. flight timer
+//  11. drag()                airframe drag along the three body axes, tail side push
+//  12. main-rotor strike check
+//  13. telemetry()           values handed to the two tables
+//  14. end-of-step save (strike while leaving) or table rows
+//  15. back flag             -> Back
+// The rotor speed a stage reads is the one the motor left in the previous step.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "flight/HeliProfile.h"
+#include "radio/TransmitterProfile.h"
+
+class Logger;
+class SquareJoystick;
+class SavePrefs;
+class Motor;
+class FBL;
+class CollisionDetector;
+class CollisionDetectorTail;
+
+namespace engine {
+class RigidBody;
+class Transform;
+class GameObject;
+class Camera;
+class AudioSource;
+struct SkyMaterial;
+namespace ui {
+class Toggle;
+class Slider;
+} // namespace ui
+} // namespace engine
+
+class Heli_physics : public engine::Component {
+public:
+    Heli_physics();
+    ~Heli_physics() override;
+
+    // Process-wide flags, shared by every scene.
+    static bool back;
+    static bool restart;
+    static std::int32_t thr;
+
+    // Scene data.
+    bool enableLogs = false;
+    std::shared_ptr<engine::SkyMaterial> sky1, sky2;
+    engine::Camera* cam = nullptr;
+    engine::AudioSource* audioS = nullptr;      // motor
+    engine::AudioSource* audioBlade = nullptr;  // blade (collective) load
+    engine::AudioSource* CyclicSound = nullptr; // cyclic load
+    engine::AudioSource* audioTail = nullptr;   // tail rotor
+    engine::ui::Toggle* enableJoyStick = nullptr;
+    SquareJoystick* joyStick_left = nullptr;
+    SquareJoystick* joyStick_right = nullptr;
+    engine::ui::Slider* thrSlider = nullptr;
+    engine::GameObject* Heli = nullptr;  // placed at the start position
+    engine::RigidBody* CG_rb = nullptr;  // gyro body before start; own body from start on
+    engine::Transform* rotor_collider = nullptr;
+    engine::Transform* rotor_model = nullptr;
+    engine::Transform* trotor = nullptr;
+    engine::Transform* trotor_center = nullptr;
+    engine::RigidBody* tusha = nullptr;  // fuselage body
+
+    // Channels (-1..1) after shaping.
+    float Pitch = 0, Rudder = 0, Aileron = 0, Elevator = 0, Throttle = 0;
+    float joy_axis1 = 0, joy_axis2 = 0, joy_axis3 = 0, joy_axis4 = 0;
+    static constexpr float joy_deadzone = 0.01f;
+
+    // Flight state.
+    float rpm = 0;              // rotor speed, rpm
+    float rpm_set = 2200;       // governor speed, rpm
+    float autorotation = 1;     // 1 = motor drives the rotor, 0 = autorotation
+    float piro_rpm = 0;         // yaw rate in rpm
+    float Ro = 1.25f;           // air density
+    float Area_front = 100, Area_side = 400, Area_bottom = 1;
+    float Blade_area = 0, Pitch_angle = 0, Cy = 0;
+    float vel_onComing = 0, vel_rInd = 0, vel_Lift = 0, Lift = 0;
+    float elev_torq = 0, ail_torq = 0, Max_elev_torq = 0, Max_ail_torq = 0;
+
+    // Values of the current step (the names the telemetry tables use).
+    struct StepValues {
+        float Vel_oversp = 0;
+        float Power_0 = 0, Power_pitch = 0, Power_cyclic = 0, totalPower = 0;
+        float torq_main_rotor = 0;
+        float verticalSign = 1;
+        float Piro_rate = 0, tail_angle = 0, tailThrust = 0, torq_tail_rotor = 0;
+        float Power_tail = 0, Power_oversp = 0;
+        float CyclicVolume = 0;
+    } step;
+
+    // Housekeeping.
+    float timer = 0;                       // s, flight time
+    glm::vec3 start_pos{0.0f, 1.0f, 0.0f};
+    glm::vec3 lastMouseCoordinate{0.0f};
+    float mousetime = 0;
+    float distance = 0;                    // m from the world origin
+    float distanceLog10 = 0;
+
+    // Working copies of the settings.
+    HeliProfile profile;
+    std::string heliName = "Logo600";
+    float Max_Flip_rate = 0, Max_Roll_rate = 0, Max_Piro_rate = 0; // rad/s
+    TransmitterProfile tx;
+
+    // Made at start.
+    std::unique_ptr<Logger> heliLogger;
+    std::unique_ptr<Logger> powerLogger;
+    Motor* motor = nullptr;
+    FBL* fbl = nullptr;
+    CollisionDetector* colDetector = nullptr;
+    CollisionDetectorTail* colDetectorTail = nullptr;
+
+    void start() override;
+    void fixedUpdate() override;
+
+    void Load();
+    void savePrefs();
+    void Restart();
+    void Back();
+    void CloseAll();
+    void closeMotorlogs();
+    Heli_physics* getHeliPhisics() { return this; }
+
+    static float GetSign(float numb);
+    static float Expo(float tr_signal, std::int32_t expo);
+
+    // The flight-model stages, in step order (public for tests).
+    void stickInput();
+    void mainRotor();
+    void tailRotorAndMotor();
+    void sound();
+    void drag();
+    void telemetry();
+
+    // Body rates (rad/s) and velocities (m/s) in body axes.
+    glm::vec3 bodyRates() const;
+    glm::vec3 bodyVelocity() const;
+    glm::vec3 fuselageVelocity() const;
+
+private:
+    // The few calls into the UI, camera, sky and audio, kept in one place.
+    bool joysticksOn() const;
+    void setJoysticksOn(bool on);
+    float sliderValue() const;
+    glm::vec2 stickValues(const SquareJoystick* stick) const; // (horizontal, vertical)
+    float cameraZoom() const;
+    void applySky(const std::shared_ptr<engine::SkyMaterial>& sky);
+    static void setSound(engine::AudioSource* source, float pitch, float volume, bool setPitch);
+
+    void saveCamPrefs(bool withJoysticks);
+    void applyProfile();
+    void housekeeping();
+    void destroyTagged();
+};

@@ -1,0 +1,292 @@
+// The flight scene "Field" run headless through the real scene list and main loop.
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "ads/AdService.h"
+#include "ads/AdsPlacement.h"
+#include "app/Scenes.h"
+#include "app/TraceSample.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Toggle.h"
+#include "presentation/Camera_look.h"
+#include "flight/Heli_physics.h"
+#include "rotor/CollisionDetector.h"
+#include "rotor/Motor.h"
+#include "storage/LoadPrefs.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class FlightScene : public testsupport::DataDirTest {
+protected:
+    FlightScene()
+    {
+        engine::Input::reset();
+        engine::SceneManager::clearRegistry();
+        app::registerScenes();
+        app::configureEngine(application);
+        CollisionDetector::crash_main_rotor = false;
+        Motor::rpm_r = 0;
+        ads::AdService::instance().reset(ads::AdSettings{});
+    }
+    ~FlightScene() override
+    {
+        engine::SceneManager::unload();
+        engine::Input::reset();
+    }
+
+    void startField() { ASSERT_TRUE(application.start("Field")); }
+    // One frame of exactly one physics step.
+    void step() { application.frame(engine::Time::fixedDeltaTime()); }
+    Heli_physics* heli() const
+    {
+        engine::Scene* scene = engine::SceneManager::activeScene();
+        return scene ? scene->findComponent<Heli_physics>() : nullptr;
+    }
+    std::string scene() const { return engine::SceneManager::activeSceneName(); }
+
+    engine::Application application;
+};
+
+TEST_F(FlightScene, SitsStillOnTheGroundAtStartAndWritesTheProfile)
+{
+    startField();
+    for (int i = 0; i < 200; ++i)
+        step();
+    ASSERT_NE(heli(), nullptr);
+    glm::vec3 p = heli()->transform().position();
+    EXPECT_NEAR(p.y, 1.0f, 0.01f);
+    EXPECT_LT(std::hypot(p.x, p.z), 0.05f);
+    EXPECT_EQ(Heli_physics::thr, 50); // no transmitter: the throttle axis reads 0
+    EXPECT_TRUE(dir.exists("settings/Helis/Logo600.txt"));
+    EXPECT_TRUE(dir.exists("Logs/heliLogger.txt"));
+    EXPECT_TRUE(dir.exists("Logs/MotorLogger.txt"));
+}
+
+TEST_F(FlightScene, MenuFlagLeavesAtTheEndOfTheStepAndSaves)
+{
+    startField();
+    step();
+    const float counted = AdsPlacement::counter; // the physics step comes before the frame's update
+    Heli_physics::back = true;
+    step();
+    EXPECT_TRUE(log.contains("Heli Phisics - Back"));
+    EXPECT_EQ(scene(), "Main_menu");
+    LoadPrefs timer("timer");
+    EXPECT_FLOAT_EQ(timer.loadFloat("counter", -1), counted);
+    EXPECT_GT(counted, 0.0f); // the flight's advert clock
+    timer.close();
+    LoadPrefs cam("CamPrefs");
+    EXPECT_FLOAT_EQ(cam.loadFloat("camera_zoom", -1), 30.0f);
+    EXPECT_FALSE(cam.loadBool("joysticks_on", true));
+    cam.close();
+}
+
+TEST_F(FlightScene, FlightHoldsWhileAVideoAdvertShows)
+{
+    ads::AdSettings settings;
+    settings.readyDelay = 0.0f;
+    ads::AdService& service = ads::AdService::instance();
+    service.reset(settings);
+    service.initialize(ads::AdService::Side::Content, settings.gameId, true);
+    startField();
+    step();
+    ASSERT_TRUE(service.isReady(ads::videoPlacementId));
+    auto content = service.getPlacementContent(ads::videoPlacementId);
+    ASSERT_TRUE(content.has_value());
+    service.showVideo(*content, [](ads::ShowResult) {});
+    ASSERT_TRUE(service.isShowingVideo());
+    const float flown = heli()->timer;
+    for (int i = 0; i < 20; ++i)
+        step();
+    EXPECT_FLOAT_EQ(heli()->timer, flown);
+    service.reset(settings);
+    step();
+    EXPECT_GT(heli()->timer, flown);
+}
+
+TEST_F(FlightScene, EscapeReturnsToTheMainMenu)
+{
+    startField();
+    step();
+    engine::Input::state().keysDown.insert(engine::KeyCode::Escape);
+    step();
+    EXPECT_EQ(scene(), "Main_menu");
+    EXPECT_FALSE(Heli_physics::back);
+}
+
+TEST_F(FlightScene, ResetKeepsTheJoystickSwitchAndTheZoom)
+{
+    startField();
+    step();
+    heli()->enableJoyStick->setIsOn(true);
+    engine::SceneManager::activeScene()->findComponent<Camera_look>()->fieldOfView = 42.0f;
+    step();
+    engine::Scene* before = engine::SceneManager::activeScene();
+    engine::Input::state().keysDown.insert(engine::KeyCode::R);
+    step();
+    engine::Input::state().keysDown.erase(engine::KeyCode::R);
+    EXPECT_TRUE(log.contains("Reset model"));
+    EXPECT_NE(engine::SceneManager::activeScene(), before);
+    step();
+    EXPECT_TRUE(heli()->enableJoyStick->isOn());
+    EXPECT_FLOAT_EQ(heli()->cam->fieldOfView, 42.0f);
+}
+
+TEST_F(FlightScene, RotorStrikeHoldsTheRotorAndReloadsAfterTwoSeconds)
+{
+    startField();
+    step();
+    // Lay the helicopter on its side just above the ground: the rotor disc strikes.
+    Heli_physics* h = heli();
+    h->transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    h->transform().setPosition({0, 0.9f, 0});
+    int steps = 0;
+    while (!CollisionDetector::crash_main_rotor && steps < 300) {
+        step();
+        ++steps;
+    }
+    ASSERT_TRUE(CollisionDetector::crash_main_rotor) << "no strike";
+    EXPECT_TRUE(log.contains("Collision main"));
+
+    // Every handling step holds the rotor and raises the restart flag, until the timer
+    // passes 2 s (summed in 32-bit floats); the reload comes at the end of that frame.
+    float timer = 0;
+    int handling = 0;
+    while (timer <= 2.0f) {
+        timer += engine::Time::fixedDeltaTime();
+        ++handling;
+    }
+    for (int i = 1; i < handling; ++i) {
+        step();
+        ASSERT_EQ(scene(), "Field");
+        EXPECT_EQ(Motor::rpm_r, 0.0f);
+        EXPECT_TRUE(Heli_physics::restart);
+        EXPECT_TRUE(CollisionDetector::collision);
+        EXPECT_TRUE(CollisionDetector::crash_main_rotor) << i;
+    }
+    EXPECT_FALSE(log.contains("rotor crushed"));
+    engine::Scene* before = engine::SceneManager::activeScene();
+    step();
+    EXPECT_TRUE(log.contains("rotor crushed"));
+    EXPECT_FALSE(CollisionDetector::crash_main_rotor);
+    EXPECT_NE(engine::SceneManager::activeScene(), before); // "Field" built anew
+    EXPECT_EQ(scene(), "Field");
+    step(); // the new scene starts: flags cleared before its first step
+    EXPECT_FALSE(Heli_physics::restart);
+    EXPECT_FALSE(CollisionDetector::collision);
+    EXPECT_GT(log.count("Heli Phisics - Restart"), 100);
+}
+
+TEST_F(FlightScene, SpoolsUpLiftsOffAndCutsToAutorotation)
+{
+    startField();
+    auto& axes = engine::Input::state().axes;
+    axes["Axis_5"] = 0.6f; // idle-up 1
+    axes["Axis_1"] = 0.0f; // collective at zero while the rotor spools up
+    for (int i = 0; i < 800; ++i)
+        step();
+    Heli_physics* h = heli();
+    EXPECT_NEAR(h->transform().position().y, 1.0f, 0.02f) << "stays down at zero collective";
+    EXPECT_NEAR(h->rpm, 2000.0f, 30.0f);
+    axes["Axis_1"] = 0.62f;
+    for (int i = 0; i < 200; ++i)
+        step();
+    EXPECT_GT(h->transform().position().y, 2.0f) << "lifts off with enough collective";
+    axes["Axis_5"] = -1.0f; // throttle cut
+    for (int i = 0; i < 30; ++i)
+        step();
+    EXPECT_EQ(h->autorotation, 0.0f);
+    EXPECT_EQ(Motor::output, 0.0f);
+    EXPECT_GT(h->rpm, 1000.0f) << "the rotor keeps turning";
+}
+
+} // namespace
+
+namespace {
+
+// From a hover, each positive stick moves the helicopter the way a pilot expects.
+class StickDirections : public FlightScene {
+protected:
+    void hover()
+    {
+        startField();
+        auto& axes = engine::Input::state().axes;
+        axes["Axis_5"] = 0.6f;
+        axes["Axis_1"] = 0.0f;
+        for (int i = 0; i < 800; ++i)
+            step();
+        axes["Axis_1"] = 0.62f;
+        for (int i = 0; i < 150; ++i)
+            step();
+        axes["Axis_1"] = 0.55f;
+        for (int i = 0; i < 50; ++i)
+            step();
+    }
+    app::TraceSample sample()
+    {
+        app::TraceSample s;
+        EXPECT_TRUE(app::sampleFlight(s));
+        return s;
+    }
+    void hold(const char* axis, float value, int steps)
+    {
+        engine::Input::state().axes[axis] = value;
+        for (int i = 0; i < steps; ++i)
+            step();
+    }
+};
+
+TEST_F(StickDirections, ElevatorPitchesTheNoseDownAndFliesForward)
+{
+    hover();
+    app::TraceSample before = sample();
+    // The nose points away from the pilot (+z), the right side to the pilot's right (+x).
+    EXPECT_LT(std::min(before.heading, 360.0f - before.heading), 5.0f);
+    hold("Axis_4", 0.4f, 40);
+    app::TraceSample after = sample();
+    EXPECT_LT(after.pitch, before.pitch - 5.0f);
+    hold("Axis_4", 0.0f, 60);
+    EXPECT_GT(sample().vz, before.vz + 0.5f);
+}
+
+TEST_F(StickDirections, AileronRollsRightAndFliesRight)
+{
+    hover();
+    app::TraceSample before = sample();
+    hold("Axis_3", 0.4f, 40);
+    EXPECT_GT(sample().roll, before.roll + 5.0f);
+    hold("Axis_3", 0.0f, 60);
+    EXPECT_GT(sample().vx, before.vx + 0.5f);
+}
+
+TEST_F(StickDirections, RudderTurnsTheNoseClockwise)
+{
+    hover();
+    app::TraceSample before = sample();
+    hold("Axis_2", 0.4f, 30);
+    float turned = sample().heading - before.heading;
+    if (turned < -180.0f)
+        turned += 360.0f;
+    EXPECT_GT(turned, 10.0f);
+}
+
+TEST_F(StickDirections, CollectiveClimbsAndRollingOverStrikesTheRotor)
+{
+    hover();
+    app::TraceSample before = sample();
+    hold("Axis_1", 0.8f, 50);
+    EXPECT_GT(sample().vy, before.vy + 1.0f);
+    hold("Axis_1", 0.3f, 1);
+    hold("Axis_3", 1.0f, 400); // full aileron until it lies on its side
+    EXPECT_TRUE(CollisionDetector::crash_main_rotor || log.contains("Collision main"));
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "app/visuals/FlyingField.h"
+#include "app/visuals/HeliModels.h"
+#include "engine/Application.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/platform/Frontend.h"
+#include "engine/platform/OffscreenRenderer.h"
+#include "support/TestSupport.h"
+
+using namespace engine;
+using namespace app::visuals;
+
+namespace {
+
+constexpr int width = 320, height = 180;
+
+struct Stats {
+    double mean = 0, deviation = 0;
+};
+
+Stats luminance(const Image& image)
+{
+    double sum = 0, sq = 0;
+    const int n = image.width * image.height;
+    for (int i = 0; i < n; ++i) {
+        const auto* p = &image.rgba[static_cast<std::size_t>(i) * 4];
+        double y = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+        sum += y;
+        sq += y * y;
+    }
+    Stats s;
+    s.mean = sum / n;
+    s.deviation = std::sqrt(std::max(0.0, sq / n - s.mean * s.mean));
+    return s;
+}
+
+// Mean absolute difference per channel, 0..255.
+double difference(const Image& a, const Image& b)
+{
+    EXPECT_EQ(a.rgba.size(), b.rgba.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+        sum += std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i]));
+    return sum / static_cast<double>(a.rgba.size());
+}
+
+// Centre of the pixels close to a colour (x right, y down, in pixels), and how many there are.
+struct Blob {
+    double x = 0, y = 0;
+    int count = 0;
+};
+
+Blob find(const Image& image, int r, int g, int b)
+{
+    Blob blob;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const auto* p = image.pixel(x, y);
+            if (std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) < 40) {
+                blob.x += x;
+                blob.y += y;
+                ++blob.count;
+            }
+        }
+    if (blob.count) {
+        blob.x /= blob.count;
+        blob.y /= blob.count;
+    }
+    return blob;
+}
+
+std::shared_ptr<Material> unlit(const glm::vec4& color, bool transparent = false)
+{
+    auto m = Material::create(color, transparent);
+    m->unlit = true;
+    return m;
+}
+
+GameObject* quadAt(Scene& scene, const glm::vec3& position, float size, std::shared_ptr<Material> material)
+{
+    GameObject* o = scene.createObject("quad");
+    o->transform().setPosition(position);
+    o->addComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::quad(size, size)), std::move(material));
+    return o;
+}
+
+class Render : public ::testing::Test {
+protected:
+    static OffscreenRenderer* renderer;
+    static void SetUpTestSuite()
+    {
+        renderer = new OffscreenRenderer;
+        ASSERT_TRUE(renderer->init(width, height));
+    }
+    static void TearDownTestSuite()
+    {
+        SceneManager::unload();
+        delete renderer;
+        renderer = nullptr;
+        Platform::setScreenSize(1280, 720);
+    }
+    void TearDown() override
+    {
+        SceneManager::unload();
+        SceneManager::clearRegistry();
+        RenderSettings::reset();
+    }
+
+    Image renderScene(std::function<void(Scene&)> build)
+    {
+        SceneManager::clearRegistry();
+        SceneManager::registerScene("view", std::move(build));
+        EXPECT_TRUE(SceneManager::loadNow("view"));
+        return renderer->render();
+    }
+
+    // The pilot's view of a helicopter on the take-off spot of a field.
+    Image fieldView(int field, HeliModel model)
+    {
+        return renderScene([=](Scene& scene) {
+            Fields fields = buildFields(scene);
+            buildSun(scene);
+            GameObject* pilot = buildPilotCamera(scene);
+            GameObject* heli = scene.createObject("Heli");
+            HeliVisual v = attachHeliModel(scene, scene.createObject(heliModelName(model), heli), model);
+            heli->transform().setPosition({0, v.skidDepth, 0});
+            pilot->transform().lookAt(heli->transform().position());
+            RenderSettings::skybox = field == 2 ? fields.sky2 : fields.sky1;
+            RenderSettings::updateEnvironment();
+            fields.root->getComponent<FieldSceneryBySky>()->update();
+        });
+    }
+};
+
+OffscreenRenderer* Render::renderer = nullptr;
+
+} // namespace
+
+TEST_F(Render, EachFieldWithEachHelicopterMakesAPicture)
+{
+    Image views[2][2];
+    for (int field = 1; field <= 2; ++field)
+        for (HeliModel model : {HeliModel::Logo600, HeliModel::Goblin380}) {
+            SCOPED_TRACE(std::string("field ") + std::to_string(field) + " " + heliModelName(model));
+            Image& image = views[field - 1][model == HeliModel::Goblin380];
+            image = fieldView(field, model);
+            ASSERT_EQ(image.width, width);
+            Stats s = luminance(image);
+            EXPECT_GT(s.deviation, 12.0);  // sky, ground, trees: not one flat colour
+            EXPECT_GT(s.mean, 40.0);
+            EXPECT_LT(s.mean, 230.0);
+        }
+    // The fields look different; so do the helicopters on the same field.
+    EXPECT_GT(difference(views[0][0], views[1][0]), 20.0);
+    EXPECT_GT(difference(views[0][1], views[1][1]), 20.0);
+    EXPECT_GT(difference(views[0][0], views[0][1]), 0.2);
+    EXPECT_GT(difference(views[1][0], views[1][1]), 0.2);
+}
+
+TEST_F(Render, WorldAxesAppearWhereTheCameraSaysNotMirrored)
+{
+    testsupport::TempDataDir dir;
+    Image image = renderScene([](Scene& scene) {
+        GameObject* cam = scene.createObject("camera");
+        cam->addComponent<Camera>()->fieldOfView = 60.0f;
+        quadAt(scene, {3, 0, 10}, 1.0f, unlit({1, 0, 0, 1}));   // +x: red
+        quadAt(scene, {0, 3, 10}, 1.0f, unlit({0, 0, 1, 1}));   // +y: blue
+    });
+    Blob red = find(image, 255, 0, 0), blue = find(image, 0, 0, 255);
+    ASSERT_GT(red.count, 20);
+    ASSERT_GT(blue.count, 20);
+    EXPECT_GT(red.x, width * 0.6);
+    EXPECT_NEAR(red.y, height * 0.5, 2.0);
+    EXPECT_LT(blue.y, height * 0.35);  // rows run from the top
+    EXPECT_NEAR(blue.x, width * 0.5, 2.0);
+
+    // The camera's own projection agrees with the picture.
+    Camera* camera = SceneManager::activeScene()->findComponent<Camera>();
+    glm::vec3 s = camera->worldToScreenPoint({3, 0, 10});
+    EXPECT_NEAR(s.x, red.x, 2.0);
+    EXPECT_NEAR(height - s.y, red.y, 2.0);
+
+    // The PNG file is upright too.
+    ASSERT_TRUE(renderer->shot(dir.file("axes.png")));
+    Image file = readPng(dir.file("axes.png"));
+    ASSERT_EQ(file.width, width);
+    Blob blueInFile = find(file, 0, 0, 255);
+    EXPECT_NEAR(blueInFile.y, blue.y, 0.5);
+}
+
+TEST_F(Render, TransparentMaterialsBlendOverOpaqueOnes)
+{
+    struct Case {
+        float alpha;
+        int blue;  // expected blue channel where the quads overlap (red shows through)
+    };
+    for (Case c : {Case{0.0f, 0}, Case{0.5f, 128}, Case{1.2f, 255}}) {
+        SCOPED_TRACE(c.alpha);
+        Image image = renderScene([&](Scene& scene) {
+            scene.createObject("camera")->addComponent<Camera>();
+            // The transparent quad comes first in the scene and nearer: it must still be drawn last.
+            quadAt(scene, {0, 0, 5}, 1.0f, unlit({0, 0, 1, c.alpha}, true));
+            quadAt(scene, {0, 0, 8}, 4.0f, unlit({1, 0, 0, 1}));
+        });
+        const auto* p = image.pixel(width / 2, height / 2);
+        EXPECT_NEAR(p[2], c.blue, 3);
+        EXPECT_NEAR(p[0], 255 - c.blue, 3);
+    }
+}
+
+namespace {
+
+// Counts its calls and quits after a few frames.
+struct CountingLayer : FrontendLayer {
+    int inits = 0, frames = 0, draws = 0, shutdowns = 0;
+    int quitAfter = 3;
+    bool init() override { return ++inits > 0; }
+    void newFrame() override { ++frames; }
+    void draw() override
+    {
+        if (++draws >= quitAfter)
+            Platform::quit();
+    }
+    void shutdown() override { ++shutdowns; }
+};
+
+struct FailingLayer : FrontendLayer {
+    bool init() override { return false; }
+};
+
+} // namespace
+
+TEST(Frontend, RunsFramesThroughItsLayersUntilQuit)
+{
+    Platform::resetQuit();
+    SceneManager::clearRegistry();
+    SceneManager::registerScene("field", [](Scene& scene) {
+        Fields fields = buildFields(scene);
+        RenderSettings::skybox = fields.sky1;
+        RenderSettings::updateEnvironment();
+        buildSun(scene);
+        buildPilotCamera(scene);
+    });
+    Frontend frontend;
+    auto layer = std::make_shared<CountingLayer>();
+    frontend.addLayer(layer);
+    GlWindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    ASSERT_TRUE(frontend.init(options));
+    EXPECT_EQ(layer->inits, 1);
+    EXPECT_EQ(frontend.addLayer(std::make_shared<FailingLayer>()), nullptr);
+    EXPECT_EQ(frontend.layers().size(), 1u);
+
+    Application app;
+    ASSERT_TRUE(app.start("field"));
+    frontend.run(app);
+    EXPECT_EQ(layer->frames, 3);
+    EXPECT_EQ(layer->draws, 3);
+    EXPECT_EQ(Platform::screenWidth(), width);
+
+    frontend.drawFrame();
+    Stats s = luminance(frontend.capture());
+    EXPECT_GT(s.deviation, 10.0);
+
+    frontend.shutdown();
+    EXPECT_EQ(layer->shutdowns, 1);
+    Platform::resetQuit();
+    SceneManager::unload();
+    SceneManager::clearRegistry();
+    RenderSettings::reset();
+    Platform::setScreenSize(1280, 720);
+}
