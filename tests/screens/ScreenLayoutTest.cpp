@@ -24,6 +24,7 @@ namespace {
 constexpr float glyphWidthEm = 0.52f;  // as Text::estimateHeight
 constexpr float minimumTapHeight = 24.0f;  // pixels
 constexpr float tolerance = 0.5f;          // pixels
+constexpr float smallestText = 26.0f;      // canvas units: 13 pixels at 800x360
 
 size_t glyphs(const std::string& s)
 {
@@ -53,6 +54,22 @@ bool related(Widget* a, Widget* b)
     return above(a, b) || above(b, a);
 }
 float area(const Rect& r) { return r.empty() ? 0.0f : r.width() * r.height(); }
+
+// The font size of a widget's text, 0 for a widget without text.
+float fontSize(Widget* w)
+{
+    if (auto* t = dynamic_cast<Text*>(w))
+        return t->fontSize;
+    if (auto* b = dynamic_cast<Button*>(w))
+        return b->fontSize;
+    if (auto* t = dynamic_cast<Toggle*>(w))
+        return t->fontSize;
+    if (auto* d = dynamic_cast<Dropdown*>(w))
+        return d->fontSize;
+    if (auto* f = dynamic_cast<InputField*>(w))
+        return f->fontSize;
+    return 0.0f;
+}
 
 // Why the text of a widget does not fit, or "".
 std::string textProblem(Widget* w)
@@ -123,6 +140,9 @@ TEST_P(ScreenLayout, FitsTheWindow)
                 << w->name() << " sticks out of its scroll view";
         }
         EXPECT_EQ(textProblem(w), "") << w->name();
+        if (fontSize(w) > 0.0f) {
+            EXPECT_GE(fontSize(w), smallestText) << w->name() << " has too small a text";
+        }
         if (tappable(w) && !scrolled) {
             EXPECT_GE(r.height(), minimumTapHeight) << w->name() << " is too small to tap";
         }

@@ -134,7 +134,7 @@ TEST_F(WidgetCommands, OneFingerReachesTheWidgetsAndTheTouches)
                                   defaultCommands(input->settings()));
     engine::Application app;
     ASSERT_TRUE(app.start("HeliSettings"));
-    RunContext context{*input, app};
+    RunContext context{*input, app, {}};
     auto* form = engine::ui::findWidget<engine::ui::ScrollView>("Form_helicopter");
     ASSERT_NE(form, nullptr);
 
