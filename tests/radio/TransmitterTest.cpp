@@ -181,6 +181,9 @@ TEST_F(TransmitterScreen, BackSavesTheWholeProfileThatFlightReadsBack)
     ASSERT_TRUE(engine::ui::typeText("p_max", "0.9"));
     ASSERT_TRUE(engine::ui::typeText("t_center", "-0.05"));
     frame();
+    input->setAxis("VBCthr", 0.55f);  // the throttle now follows the second device's axis
+    frame();
+    EXPECT_NEAR(tr().Throttle_tr, engine::Input::getAxis("VBCthr") - 0.05f, 1e-6f);
     TransmitterProfile shown = tr();
     press("Back");
     EXPECT_EQ(screen(), "Main_menu");
