@@ -1,5 +1,6 @@
 #include "app/FieldScene.h"
 
+#include "ads/AdsPlacement.h"
 #include "app/FlightHud.h"
 #include "app/HeliLayout.h"
 #include "app/visuals/FlyingField.h"
@@ -195,6 +196,9 @@ void buildFieldScene(Scene& scene)
         shadowLookAt::obj = followed;
     };
     models->addComponent<Heli_change>();
+
+    // A video advert every 300 s of flying, counted across restarts of the flight.
+    scene.createObject("Ads")->addComponent<AdsPlacement>();
 
     const presentation::HeliSounds sounds = presentation::HeliSounds::make();
     addSound(heli, controller->audioS, sounds.motor);

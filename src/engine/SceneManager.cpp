@@ -16,8 +16,9 @@ struct SceneState {
 
 SceneState& state()
 {
-    static SceneState s;
-    return s;
+    // Never destroyed: components may still log or look up scenes while the process exits.
+    static SceneState* s = new SceneState;
+    return *s;
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // model per entry of Helis, in the same order) it activates the chosen one and deactivates the
 // others, and hands the chosen model's first child to onTarget, which the flight scene wires
 // to the chase camera's target and the shadow follower's object. When no entry matches the
-// stored name, every model is deactivated and onTarget is not called.
+// stored name, every model is deactivated and onTarget is not called; a chosen model without
+// children is shown without a target.
 #include <functional>
 #include <string>
 #include <vector>

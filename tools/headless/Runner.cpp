@@ -16,7 +16,7 @@
 #include "engine/input/InputSettings.h"
 #include "engine/input/ScriptedInput.h"
 #include "headless/Trace.h"
-#include "headless/UiCommands.h"
+#include "headless/WidgetCommands.h"
 
 namespace headless {
 namespace {
@@ -98,14 +98,14 @@ CommandTable defaultCommands(const engine::InputSettings& settings)
 {
     CommandTable table;
     addInputCommands(table, settings);
-    addUiCommands(table);
+    addWidgetCommands(table);
     table.add("shot", {"shot FILE.png", 1, 1, [](const std::vector<std::string>& args) -> Action {
                            std::string file = args[0];
                            return [file](RunContext& c) {
                                if (!c.shot)
-                                   c.error = "shot " + file + ": needs --render";
-                               else if (!c.shot(file))
-                                   c.error = "shot " + file + ": the picture could not be written";
+                                   throw CommandError("shot " + file + ": needs --render");
+                               if (!c.shot(file))
+                                   throw CommandError("shot " + file + ": the picture could not be written");
                            };
                        }});
     return table;
@@ -156,7 +156,7 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
         err << program << ": scene \"" << options.scene << "\" could not be built\n";
         code = 1;
     } else {
-        RunContext context{*input, app, {}, {}};
+        RunContext context{*input, app, {}};
         std::unique_ptr<FrameRenderer> renderer;
         if (options.render) {
             std::string why = "this build has no renderer";
@@ -172,14 +172,14 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
         }
         // Frame k starts at k/60 s; the run ends before the frame that would start at `seconds`.
         const long frames = static_cast<long>(std::ceil(options.seconds / frameTime - 1e-6));
-        for (long k = 0; k < frames && !engine::Platform::quitRequested(); ++k) {
-            script.runDue(static_cast<double>(k) * frameTime, context);
-            if (!context.error.empty()) {
-                err << program << ": " << context.error << "\n";
-                code = 2;
-                break;
+        try {
+            for (long k = 0; k < frames && !engine::Platform::quitRequested(); ++k) {
+                script.runDue(static_cast<double>(k) * frameTime, context);
+                app.frame(static_cast<float>(frameTime));
             }
-            app.frame(static_cast<float>(frameTime));
+        } catch (const CommandError& e) {
+            err << program << ": " << e.what() << "\n";
+            code = 3;
         }
     }
     engine::SceneManager::unload();

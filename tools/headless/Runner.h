@@ -2,7 +2,8 @@
 // helisim-headless: runs the application's scenes without window or sound, in fixed frames of
 // 1/60 s, with input from a script and an optional per-step flight trace. The data folder is
 // the current working directory. Exit codes: 0 done, 2 bad options, script, scene or file
-// (nothing has run), 1 the first scene could not be built.
+// (nothing has run), 1 the first scene could not be built, 3 a script command could not act
+// (a widget the screen lacks, a shot without --render; the run ends there).
 #include <functional>
 #include <iosfwd>
 #include <memory>

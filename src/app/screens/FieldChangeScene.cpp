@@ -17,18 +17,16 @@ using namespace app::screens;
 namespace {
 
 constexpr float groupWidth = 520, groupHeight = 330, toggleWidth = 440, toggleHeight = 80;
-const glm::vec4 groupColor{1.0f, 1.0f, 1.0f, 0.6f};
 
 // A panel with a heading whose toggles form one choice.
 engine::GameObject& addChoice(engine::GameObject& screen, const char* name, const char* heading, float x)
 {
     auto& panel = addWidget<Image>(screen, name, {Anchor::Center, {x, 0}, {groupWidth, groupHeight}});
-    panel.color = groupColor;
+    panel.color = Style::panel;
     panel.cornerRadius = 12;
     panel.raycastTarget = false;
     panel.gameObject().addComponent<ToggleGroup>();
-    addLabel(panel.gameObject(), std::string(name) + "_heading", heading, {Anchor::Top, {0, -20}, {toggleWidth, 50}})
-        .bold = true;
+    addHeading(panel.gameObject(), std::string(name) + "_heading", heading, {Anchor::Top, {0, -20}, {toggleWidth, 50}});
     return panel.gameObject();
 }
 

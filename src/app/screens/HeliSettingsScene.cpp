@@ -40,30 +40,30 @@ constexpr ContentType whole = ContentType::IntegerNumber;
 const std::vector<Line>& firstForm()
 {
     static const std::vector<Line> lines{
-        heading("Rotor blades"),
-        box("Main blade length (mm)", &M::mblade_length_f, "mblade_length_f", whole),
-        box("Main blade width (mm)", &M::mblade_width_f, "mblade_width_f", whole),
-        box("Tail blade length (mm)", &M::tblade_length_f, "tblade_length_f", whole),
-        box("Tail blade width (mm)", &M::tblade_width_f, "tblade_width_f", whole),
+        heading("Rotor blades (mm)"),
+        box("Main blade length", &M::mblade_length_f, "mblade_length_f", whole),
+        box("Main blade width", &M::mblade_width_f, "mblade_width_f", whole),
+        box("Tail blade length", &M::tblade_length_f, "tblade_length_f", whole),
+        box("Tail blade width", &M::tblade_width_f, "tblade_width_f", whole),
         heading("Body and motor"),
         box("Mass (kg)", &M::mass_f, "mass_f"),
         box("Rotor inertia figure", &M::Ic_f, "Ic_f"),
         box("Motor power figure", &M::Power_m_f, "Power_m_f", whole),
         box("Lift factor", &M::lift_factor_f, "lift_factor_f"),
-        heading("Largest rates"),
-        box("Flip rate (deg/s)", &M::Flip_rate_deg_f, "Flip_rate_deg_f", whole),
-        box("Roll rate (deg/s)", &M::Roll_rate_deg_f, "Roll_rate_deg_f", whole),
-        box("Pirouette rate (deg/s)", &M::Piro_rate_deg_f, "Piro_rate_deg_f", whole),
+        heading("Largest rates (deg/s)"),
+        box("Flip", &M::Flip_rate_deg_f, "Flip_rate_deg_f", whole),
+        box("Roll", &M::Roll_rate_deg_f, "Roll_rate_deg_f", whole),
+        box("Pirouette", &M::Piro_rate_deg_f, "Piro_rate_deg_f", whole),
         heading("Power demand factors"),
-        box("Base power", &M::Power_0_factor_f, "Power_0_factor_f"),
-        box("Cyclic power", &M::Power_cyclic_factor_f, "Power_cyclic_factor_f"),
-        box("Collective power", &M::Power_pitch_factor_f, "Power_pitch_factor_f"),
-        box("Tail power", &M::Power_tail_factor_f, "Power_tail_factor_f"),
+        box("Base", &M::Power_0_factor_f, "Power_0_factor_f"),
+        box("Cyclic", &M::Power_cyclic_factor_f, "Power_cyclic_factor_f"),
+        box("Collective", &M::Power_pitch_factor_f, "Power_pitch_factor_f"),
+        box("Tail", &M::Power_tail_factor_f, "Power_tail_factor_f"),
         box("Overspeed (air-driven)", &M::Power_oversp_factor_f, "Power_oversp_factor_f"),
-        heading("Airframe drag"),
-        box("Drag coefficient, front", &M::Coef_drag_front_f, "Coef_drag_front_f"),
-        box("Drag coefficient, side", &M::Coef_drag_side_f, "Coef_drag_side_f"),
-        box("Drag coefficient, bottom", &M::Coef_drag_bottom_f, "Coef_drag_bottom_f"),
+        heading("Airframe drag coefficients"),
+        box("Front", &M::Coef_drag_front_f, "Coef_drag_front_f"),
+        box("Side", &M::Coef_drag_side_f, "Coef_drag_side_f"),
+        box("Bottom", &M::Coef_drag_bottom_f, "Coef_drag_bottom_f"),
         box("Oncoming stream factor", &M::Coef_onc_stream_f, "Coef_onc_stream_f"),
     };
     return lines;
@@ -72,40 +72,40 @@ const std::vector<Line>& firstForm()
 const std::vector<Line>& secondForm()
 {
     static const std::vector<Line> lines{
-        heading("Flight modes"),
-        box("Normal from throttle (%)", &M::thr_norm_f, "thr_norm_f"),
-        box("Idle-up 1 from throttle (%)", &M::thr_idle1_f, "thr_idle1_f"),
-        box("Idle-up 2 from throttle (%)", &M::thr_idle2_f, "thr_idle2_f"),
-        box("Normal head speed (rpm)", &M::rpm_norm_f, "rpm_norm_f"),
-        box("Idle-up 1 head speed (rpm)", &M::rpm_idle1_f, "rpm_idle1_f"),
-        box("Idle-up 2 head speed (rpm)", &M::rpm_idle2_f, "rpm_idle2_f"),
-        box("Rotor speed limit (rpm)", &M::rpm_max_f, "rpm_max_f"),
-        heading("Sound volume (0 to 2)"),
+        heading("Flight modes from throttle (%)"),
+        box("Normal", &M::thr_norm_f, "thr_norm_f"),
+        box("Idle-up 1", &M::thr_idle1_f, "thr_idle1_f"),
+        box("Idle-up 2", &M::thr_idle2_f, "thr_idle2_f"),
+        heading("Head speeds (rpm)"),
+        box("Normal", &M::rpm_norm_f, "rpm_norm_f"),
+        box("Idle-up 1", &M::rpm_idle1_f, "rpm_idle1_f"),
+        box("Idle-up 2", &M::rpm_idle2_f, "rpm_idle2_f"),
+        box("Rotor speed limit", &M::rpm_max_f, "rpm_max_f"),
+        heading("Sound volumes (0 to 2)"),
         box("Motor", &M::motor_vol_f, "motor_vol_f"),
         box("Blades (collective)", &M::pitch_vol_f, "pitch_vol_f"),
         box("Cyclic", &M::cyclic_vol_f, "cyclic_vol_f"),
         box("Tail rotor", &M::tail_vol_f, "tail_vol_f"),
         heading("Gyro gains"),
-        box("Cyclic integral (x10)", &M::kI_cyclic_f, "kI_cyclic_f"),
+        box("Cyclic integral x10", &M::kI_cyclic_f, "kI_cyclic_f"),
         box("Elevator proportional", &M::kP_elev_f, "kP_elev_f"),
         box("Aileron proportional", &M::kP_ail_f, "kP_ail_f"),
         box("Tail integral", &M::kI_rud_f, "kI_rud_f"),
-        box("Tail proportional (x1000)", &M::kP_rud_f, "kP_rud_f"),
+        box("Tail proportional x1000", &M::kP_rud_f, "kP_rud_f"),
     };
     return lines;
 }
 
 constexpr float formWidth = 520, formGap = 20, formLeft = 20;
 constexpr float lineHeight = 52, headingHeight = 40;
-constexpr float labelWidth = 310, boxWidth = 176;
-const glm::vec4 formColor{1.0f, 1.0f, 1.0f, 0.6f};
+constexpr float labelWidth = 320, boxWidth = 166;
 
 ScrollView& addForm(engine::GameObject& screen, M* editor, const char* name, float left, const std::vector<Line>& lines,
                     bool withName)
 {
     ScrollView& view = addScrollView(screen, name, {Anchor::Left, {left, 0}, {formWidth, referenceHeight - 50}},
                                      ContentLayout::VerticalList);
-    view.color = formColor;
+    view.color = Style::panel;
     engine::GameObject& content = view.contentRect()->gameObject();
     int n = 0;
     auto row = [&](float height) -> engine::GameObject& {
@@ -113,7 +113,7 @@ ScrollView& addForm(engine::GameObject& screen, M* editor, const char* name, flo
     };
     if (withName) {
         engine::GameObject& line = row(lineHeight);
-        addLabel(line, "Label_heliName", "Helicopter", {Anchor::Left, {0, 0}, {labelWidth, lineHeight}}).bold = true;
+        addHeading(line, "Label_heliName", "Helicopter", {Anchor::Left, {0, 0}, {labelWidth, lineHeight}});
         auto& nameBox = addField(line, "heliName_f", {Anchor::Right, {0, 0}, {boxWidth, lineHeight}}, ContentType::Name);
         nameBox.interactable = false;
         editor->heliName_f = &nameBox;
@@ -121,14 +121,11 @@ ScrollView& addForm(engine::GameObject& screen, M* editor, const char* name, flo
     for (const Line& l : lines) {
         if (!l.box) {
             engine::GameObject& line = row(headingHeight);
-            addLabel(line, std::string(name) + "_heading" + std::to_string(n), l.label, {Anchor::Stretch, {0, 0}, {0, 0}},
-                     Style::textSize)
-                .bold = true;
+            addHeading(line, std::string(name) + "_heading" + std::to_string(n), l.label, {Anchor::Stretch, {0, 0}, {0, 0}});
             continue;
         }
         engine::GameObject& line = row(lineHeight);
-        addLabel(line, std::string("Label_") + l.boxName, l.label, {Anchor::Left, {0, 0}, {labelWidth, lineHeight}},
-                 Style::smallSize);
+        addLabel(line, std::string("Label_") + l.boxName, l.label, {Anchor::Left, {0, 0}, {labelWidth, lineHeight}});
         editor->*l.box = &addField(line, l.boxName, {Anchor::Right, {0, 0}, {boxWidth, lineHeight}}, l.type);
     }
     return view;

@@ -68,16 +68,14 @@ void buildHelpScreen(engine::Scene& scene)
 
     ScrollView& view = addScrollView(screen, "HelpText", {Anchor::Left, {20, 0}, {viewWidth, referenceHeight - 50}},
                                      ContentLayout::VerticalList);
-    view.color = {1.0f, 1.0f, 1.0f, 0.6f};
+    view.color = Style::panel;
     engine::GameObject& content = view.contentRect()->gameObject();
 
-    auto& title = addLabel(content, "Title", "Setting up a transmitter or gamepad", {Anchor::StretchTop, {0, 0}, {0, 56}},
-                           Style::titleSize);
-    title.bold = true;
+    addTitle(content, "Setting up a transmitter or gamepad", {Anchor::StretchTop, {0, 0}, {0, 56}});
     int n = 0;
     for (const Section& s : sections()) {
         ++n;
-        addLabel(content, "Heading_" + std::to_string(n), s.heading, {Anchor::StretchTop, {0, 0}, {0, 40}}).bold = true;
+        addHeading(content, "Heading_" + std::to_string(n), s.heading, {Anchor::StretchTop, {0, 0}, {0, 40}});
         float height = Text::estimateHeight(s.text, Style::textSize, textWidth) + 8;
         auto& text = addLabel(content, "Text_" + std::to_string(n), s.text, {Anchor::StretchTop, {0, 0}, {0, height}});
         text.wrap = true;

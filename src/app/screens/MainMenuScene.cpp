@@ -1,4 +1,5 @@
 // "Main_menu": the title and one button per destination.
+#include "ads/BannerAds.h"
 #include "app/screens/ScreenScenes.h"
 #include "app/screens/ScreenWidgets.h"
 #include "engine/Scene.h"
@@ -14,6 +15,8 @@ void buildMainMenu(engine::Scene& scene)
 {
     engine::GameObject& screen = createScreen(scene);
     Menu* menu = screen.addComponent<Menu>();
+    // The banner advert: 30 s out of every 120 s at the bottom centre.
+    scene.createObject("Banner")->addComponent<BannerAds>();
 
     addTitle(screen, "RC Helicopter Simulator", {Anchor::Top, {0, -30}, {900, 80}}).alignment = HAlign::Center;
 

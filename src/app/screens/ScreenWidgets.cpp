@@ -12,16 +12,11 @@ namespace app::screens {
 
 using namespace engine::ui;
 
-namespace {
-const glm::vec4 backgroundColor{0.90f, 0.92f, 0.94f, 1.0f};
-const glm::vec4 titleColor{0.10f, 0.20f, 0.35f, 1.0f};
-}
-
 engine::GameObject& createScreen(engine::Scene& scene)
 {
     engine::GameObject& canvas = createCanvas(scene);
     auto& background = addWidget<Image>(canvas, "Background", {Anchor::Stretch, {0, 0}, {0, 0}});
-    background.color = backgroundColor;
+    background.color = Style::background;
     background.raycastTarget = false;
     return createUiObject(canvas, "Screen", {Anchor::Center, {0, 0}, {referenceWidth, referenceHeight}});
 }
@@ -39,8 +34,16 @@ Text& addTitle(engine::GameObject& parent, const std::string& text, const Placem
 {
     Text& title = addLabel(parent, "Title", text, placement, Style::titleSize);
     title.bold = true;
-    title.color = titleColor;
+    title.color = Style::title;
     return title;
+}
+
+Text& addHeading(engine::GameObject& parent, const std::string& name, const std::string& text, const Placement& placement)
+{
+    Text& heading = addLabel(parent, name, text, placement);
+    heading.bold = true;
+    heading.color = Style::heading;
+    return heading;
 }
 
 Button& addButton(engine::GameObject& parent, const std::string& name, const std::string& label,

@@ -103,7 +103,7 @@ void buildTransmitterScreen(engine::Scene& scene)
         {"Header_center", "Centre", centreColumn},       {"Header_max", "High end", maxColumn},
     };
     for (const auto& h : headers)
-        addLabel(screen, h.name, h.text, cell(h.column, headerTop, headerHeight), Style::smallSize).bold = true;
+        addHeading(screen, h.name, h.text, cell(h.column, headerTop, headerHeight));
 
     float top = firstRowTop;
     for (const ChannelWidgets& row : channelRows()) {
@@ -122,15 +122,13 @@ void buildTransmitterScreen(engine::Scene& scene)
         top += rowStep;
     }
 
-    addLabel(screen, "Header_raw", "Input axes as the device reports them (watch them move to find a stick)",
-             {Anchor::TopLeft, {20, -rawTitleTop}, {1240, 30}}, Style::smallSize)
-        .bold = true;
+    addHeading(screen, "Header_raw", "Input axes as the device reports them (watch them move to find a stick)",
+               {Anchor::TopLeft, {20, -rawTitleTop}, {1240, 30}});
     const std::vector<std::string>& axes = Transmitter::axisOptions();
     for (size_t i = 0; i < axes.size(); ++i) {
         float x = 20 + rawColumnWidth * static_cast<float>(i / rawRows);
         float y = rawTop + rawStep * static_cast<float>(i % rawRows);
-        addLabel(screen, "Label_" + axes[i], axes[i], {Anchor::TopLeft, {x, -y}, {rawLabelWidth, rawHeight}},
-                 Style::smallSize);
+        addLabel(screen, "Label_" + axes[i], axes[i], {Anchor::TopLeft, {x, -y}, {rawLabelWidth, rawHeight}});
         tr->*rawBarFields[i] =
             &addBar(screen, axes[i], {Anchor::TopLeft, {x + rawLabelWidth, -(y + 6)}, {rawBarWidth, rawHeight - 12}});
     }
