@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/HeadlessSim.h"
 #include "app/Scenes.h"
 #include "app/TraceSample.h"
 #include "engine/Application.h"
@@ -115,7 +116,7 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
 {
     engine::Log::setEcho(options.log);
     engine::Platform::resetQuit();
-    app::registerScenes();
+    app::HeadlessSim sim;  // the scene list and engine settings; unloads and resets at the end
     if (!engine::SceneManager::hasScene(options.scene)) {
         err << program << ": unknown scene \"" << options.scene << "\"\n";
         return 2;
@@ -138,10 +139,8 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
         return 2;
     }
 
-    engine::Input::reset();
     engine::Input::setBackend(input);
-    engine::Application app;
-    app::configureEngine(app);
+    engine::Application& app = sim.application();
     if (trace.isOpen()) {
         engine::Application::Hooks hooks;
         hooks.afterFixedStep = [&trace] {
@@ -152,7 +151,7 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
         app.setHooks(hooks);
     }
     int code = 0;
-    if (!app.start(options.scene)) {
+    if (!sim.start(options.scene)) {
         err << program << ": scene \"" << options.scene << "\" could not be built\n";
         code = 1;
     } else {
