@@ -203,25 +203,45 @@ int runFrames(int frames)
     return 0;
 }
 
-// The child: start as the simulator starts, draw and show one frame, print the clock.
+// The child: start as the simulator starts, draw and show one frame; print the clock at the
+// start of main, with the window and GL context open, with the layers ready, with the scene
+// built, and with the first frame shown.
 int firstFrameChild(const std::string& scene)
 {
+    const double mainStart = monotonicSeconds();
     Simulator s;
-    if (!s.open() || !s.sim.start(scene))
+    engine::GlWindowOptions options;
+    options.resizable = false;
+    if (!s.frontend.init(options))
         return 1;
+    const double window = monotonicSeconds();
+    s.frontend.addLayer(std::make_shared<engine::ImGuiLayer>(s.frontend.window(), s.frontend.glContext()));
+    s.frontend.addLayer(std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault()));
+    s.frontend.addLayer(std::make_shared<engine::OpenALAudio>());
+    const double layers = monotonicSeconds();
+    if (!s.sim.start(scene))
+        return 1;
+    const double built = monotonicSeconds();
     s.frontend.runFrame(s.sim.application(), 0.0f);
     glFinish();
-    std::printf("%.9f\n", monotonicSeconds());
+    const double shown = monotonicSeconds();
+    std::printf("%.9f %.9f %.9f %.9f %.9f\n", mainStart, window, layers, built, shown);
     std::fflush(stdout);
     return 0;
 }
 
-// Seconds from spawning a fresh process to its first shown frame of `scene`; < 0 on failure.
-double firstFrame(const char* self, const std::string& scene)
+struct FirstFrame {
+    double total = -1;  // s from spawning the process to its first frame shown
+    double toMain = 0, window = 0, layers = 0, scene = 0, frame = 0;  // s, the parts of it
+};
+
+// A fresh process's first frame of `scene`; total < 0 on failure.
+FirstFrame firstFrame(const char* self, const std::string& scene)
 {
+    FirstFrame result;
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
-        return -1;
+        return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
@@ -235,37 +255,49 @@ double firstFrame(const char* self, const std::string& scene)
     close(pipeFds[1]);
     if (rc != 0) {
         close(pipeFds[0]);
-        return -1;
+        return result;
     }
     std::string text;
-    char buffer[128];
+    char buffer[256];
     ssize_t n;
     while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
         text.append(buffer, static_cast<std::size_t>(n));
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
-        return -1;
-    return std::atof(text.c_str()) - start;
+    double t[5] = {};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf", &t[0], &t[1], &t[2], &t[3], &t[4]) != 5)
+        return result;
+    result.toMain = t[0] - start;
+    result.window = t[1] - t[0];
+    result.layers = t[2] - t[1];
+    result.scene = t[3] - t[2];
+    result.frame = t[4] - t[3];
+    result.total = t[4] - start;
+    return result;
 }
 
 int runFirstFrames(const char* self)
 {
     bench::ScratchDataDir dir;
-    std::printf("\nTime from process start to the first rendered frame (best and median of 5)\n");
+    std::printf("\nTime from process start to the first rendered frame, s (median of 5; best in brackets)\n");
+    std::printf("%-10s %16s %10s %10s %10s %10s %10s\n", "scene", "total", "to main", "window", "layers",
+                "scene", "frame");
     for (const char* scene : {app::firstScene, "Field"}) {
-        std::vector<double> times;
+        std::vector<FirstFrame> runs;
         for (int i = 0; i < 5; ++i) {
-            double t = firstFrame(self, scene);
-            if (t < 0) {
+            FirstFrame f = firstFrame(self, scene);
+            if (f.total < 0) {
                 std::fprintf(stderr, "helisim-framebench: the first frame of %s failed\n", scene);
                 return 1;
             }
-            times.push_back(t);
+            runs.push_back(f);
         }
-        std::sort(times.begin(), times.end());
-        std::printf("%-10s %8.3f s %8.3f s\n", scene, times.front(), times[times.size() / 2]);
+        std::sort(runs.begin(), runs.end(), [](const FirstFrame& a, const FirstFrame& b) { return a.total < b.total; });
+        const FirstFrame& m = runs[runs.size() / 2];
+        std::printf("%-10s %7.3f (%6.3f) %10.3f %10.3f %10.3f %10.3f %10.3f\n", scene, m.total, runs.front().total,
+                    m.toMain, m.window, m.layers, m.scene, m.frame);
     }
     return 0;
 }

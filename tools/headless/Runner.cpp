@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/HeadlessSim.h"
-#include "app/Scenes.h"
 #include "app/TraceSample.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
