@@ -12,7 +12,7 @@
 //     and for "Field" (a fresh process each time, started by this one);
 //   - the peak resident memory of this process after the flight scene frames.
 //
-// Options: --frames N (measured frames per configuration, default 600), --first-frame-only,
+// Options: --frames N (measured frames per configuration, default 240), --first-frame-only,
 // and --child SCENE (internal: draw one frame of SCENE and print the clock).
 #include <algorithm>
 #include <chrono>
@@ -48,7 +48,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int warmUpFrames = 120;
+constexpr int warmUpFrames = 60;
 
 double monotonicSeconds()
 {
@@ -306,7 +306,7 @@ int runFirstFrames(const char* self)
 
 int main(int argc, char** argv)
 {
-    int frames = 600;
+    int frames = 240;
     bool firstFrameOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
