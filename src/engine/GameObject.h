@@ -71,6 +71,17 @@ public:
         return found;
     }
 
+    // The same into `found` (emptied first), which keeps its room between calls.
+    template <class T>
+    void getComponents(std::vector<T*>& found) const
+    {
+        found.clear();
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    found.push_back(t);
+    }
+
     // This object first, then its descendants depth-first; inactive ones too.
     template <class T>
     T* getComponentInChildren() const

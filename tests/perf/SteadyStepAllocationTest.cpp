@@ -63,8 +63,11 @@ namespace {
 
 class SteadyFlight : public testsupport::DataDirTest {
 protected:
-    // Spool-up, climb and hover; then `steps` counted steps.
-    long allocationsOverSteps(bool enableLogs, int steps)
+    float lastHeight = 0.0f;  // m, the helicopter's origin after the counted steps
+
+    // The hover pilot's flight (spool-up on the skids, climb, hover) for `warmUp` steps; then
+    // `steps` counted steps.
+    long allocationsOverSteps(bool enableLogs, int steps, int warmUp = 1500)
     {
         app::HeadlessSim sim;
         EXPECT_TRUE(sim.startFlight(enableLogs));
@@ -76,14 +79,14 @@ protected:
             app::HeadlessSim::setSticks(pilot.sticks(*heli));
             sim.step();
         };
-        for (int i = 0; i < 1500; ++i)
+        for (int i = 0; i < warmUp; ++i)
             fly();
-        EXPECT_GT(heli->transform().position().y, 2.0f) << "hovering";
         allocations = 0;
         counting = true;
         for (int i = 0; i < steps; ++i)
             fly();
         counting = false;
+        lastHeight = heli->transform().position().y;
         return allocations;
     }
 };
@@ -91,6 +94,14 @@ protected:
 TEST_F(SteadyFlight, StepsWithoutAllocating)
 {
     EXPECT_EQ(allocationsOverSteps(false, 500), 0);
+    EXPECT_GT(lastHeight, 2.0f) << "hovering";
+}
+
+TEST_F(SteadyFlight, StandsOnItsSkidsWithoutAllocating)
+{
+    // The rotor spools up for 8 s with the skids on the ground: steady contacts.
+    EXPECT_EQ(allocationsOverSteps(false, 300, 300), 0);
+    EXPECT_LT(lastHeight, 1.05f) << "on the ground";
 }
 
 TEST_F(SteadyFlight, WritesTelemetryRowsWithoutAllocating)

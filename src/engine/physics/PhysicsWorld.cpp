@@ -186,6 +186,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<Pair, float>> contacts;
     std::vector<Pair> nowTouching;
     std::vector<Pair> begun;
+    std::vector<Component*> receivers;  // of the contact being delivered
     std::vector<std::pair<RigidBody*, RigidBody*>> ignored;  // body pairs that never collide
 
     Impl() { world.setGravity(toBt(gravity)); }
@@ -751,13 +752,15 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    static void deliver(Collider* self, Collider* other)
+    void deliver(Collider* self, Collider* other)
     {
         Collision collision;
         collision.other = &other->gameObject();
         collision.collider = other;
         collision.thisCollider = self;
-        for (Component* c : self->gameObject().getComponents<Component>())
+        // The components as they are now; a callback may add more, which hear of later contacts.
+        self->gameObject().getComponents(receivers);
+        for (Component* c : receivers)
             c->onCollisionEnter(collision);
     }
 
