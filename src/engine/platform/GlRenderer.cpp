@@ -426,10 +426,12 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
 
     // Gather what is drawn.
     std::vector<DrawItem> opaque, transparent;
+    std::vector<MeshRenderer*> renderers;
     for (const auto& object : scene.objects()) {
         if (object->destroyed() || !object->activeInHierarchy())
             continue;
-        for (const MeshRenderer* r : object->getComponents<MeshRenderer>()) {
+        object->getComponents(renderers);
+        for (const MeshRenderer* r : renderers) {
             if (!r->enabled() || !r->mesh || !r->material || r->mesh->empty())
                 continue;
             DrawItem item{r, renderWorldMatrix(object->transform()), 0.0f};
