@@ -21,8 +21,9 @@ std::vector<Ratio>& ratios()
     return list;
 }
 
-// The console table, remembering each benchmark's real time per iteration (the median when
-// repetitions are asked for).
+// The console table, remembering each benchmark's CPU time per iteration (the median when
+// repetitions are asked for): the benchmarks are single-threaded, and CPU time leaves out the
+// time other processes on a shared core take.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -35,7 +36,7 @@ public:
                 continue;
             const std::string& name = run.run_name.function_name;
             if (median || !medians_.count(name))
-                seconds_[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds_[name] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
             if (median)
                 medians_[name] = true;
         }

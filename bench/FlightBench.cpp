@@ -26,9 +26,12 @@ struct HoveringFlight {
         for (int i = 0; ok && i < settleSteps; ++i)
             step();
     }
+    // The pilot's hands move at 20 Hz, so that the figure is the simulator's step (the pilot's
+    // own cost is HoverPilotSticks).
     void step()
     {
-        app::HeadlessSim::setSticks(pilot.sticks(*heli));
+        if (++steps % 5 == 0)
+            app::HeadlessSim::setSticks(pilot.sticks(*heli));
         sim.step();
     }
 
@@ -36,6 +39,7 @@ struct HoveringFlight {
     app::HeadlessSim sim;
     app::HoverPilot pilot;
     Heli_physics* heli = nullptr;
+    long steps = 0;
     bool ok = false;
 };
 
@@ -82,7 +86,7 @@ void BareWorldStep(benchmark::State& state)
 }
 BENCHMARK(BareWorldStep);
 
-// The pilot alone (part of every FlightStep iteration).
+// The pilot alone (in every fifth FlightStep iteration).
 void HoverPilotSticks(benchmark::State& state)
 {
     HoveringFlight flight(false);

@@ -74,6 +74,22 @@ glm::vec3 Transform::eulerFromQuat(const glm::quat& q)
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
+float Transform::eulerAngleX() const
+{
+    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation()));
+    float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+    return wrapDegrees(glm::degrees(std::asin(sx)));
+}
+
+float Transform::eulerAngleY() const
+{
+    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation())); // m[col][row]
+    auto R = [&](int row, int col) { return m[col][row]; };
+    float sx = std::clamp(-R(1, 2), -1.0f, 1.0f);
+    float y = std::abs(sx) < 0.9999995f ? std::atan2(R(0, 2), R(2, 2)) : std::atan2(-R(2, 0), R(0, 0));
+    return wrapDegrees(glm::degrees(y));
+}
+
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees)
 {

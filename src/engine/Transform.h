@@ -57,6 +57,9 @@ public:
     glm::quat rotation() const;
     void setRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const;
+    // eulerAngles().x and .y alone (the same values, without computing the others).
+    float eulerAngleX() const;
+    float eulerAngleY() const;
     void setEulerAngles(const glm::vec3& degrees);
     glm::vec3 lossyScale() const;
 

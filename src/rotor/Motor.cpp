@@ -97,10 +97,10 @@ void Motor::turnRotors(float rpm, float dt)
     angle = wrapAngle(angle);
     anglet = wrapAngle(anglet);
 
-    const float tailEulerX = trotor ? trotor->eulerAngles().x : 0.0f;
+    const float tailEulerX = trotor ? trotor->eulerAngleX() : 0.0f;
 
     if (rotor_model) {
-        rotor_model->rotate(glm::vec3(0.0f, 1.0f, 0.0f), angle - rotor_model->eulerAngles().y, engine::Space::Self);
+        rotor_model->rotate(glm::vec3(0.0f, 1.0f, 0.0f), angle - rotor_model->eulerAngleY(), engine::Space::Self);
         if (rotor_collider)
             rotor_collider->setRotation(rotor_model->rotation());
     }
