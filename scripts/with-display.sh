@@ -9,7 +9,7 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 command=("$@")
 driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
 if [ -f "$1" ] && [ -f "$driver" ]; then
-  asan="$(ldd "$1" 2>/dev/null | awk '/libasan\.so/ {print $3; exit}')"
+  asan="$(ldd "$1" 2>/dev/null | awk '/libasan\.so/ && !found {print $3; found = 1}' || true)"
   if [ -n "$asan" ]; then
     command=(env "LD_PRELOAD=$asan:$driver${LD_PRELOAD:+:$LD_PRELOAD}" "$@")
   fi
