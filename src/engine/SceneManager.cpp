@@ -73,8 +73,14 @@ bool SceneManager::loadNow(const std::string& name)
         Log::error("Scene '" + name + "' couldn't be loaded because it is not in the list of scenes");
         return false;
     }
+    // The new scene object exists before the old one is freed, so it never takes the old
+    // one's address (code that remembers a scene can tell them apart); the old scene still
+    // ends and is destroyed before the new one is built.
+    if (s.active)
+        s.active->teardown();
+    auto next = std::make_unique<Scene>(name);
     unload();
-    s.active = std::make_unique<Scene>(name);
+    s.active = std::move(next);
     s.active->beginBuilding();
     it->second(*s.active);
     if (s.common)
