@@ -1,11 +1,8 @@
 // One motor step and one gyro step (elevator, aileron and tail loops), as the flight step
 // calls them every physics step.
-#include <filesystem>
-#include <string>
-
-#include <stdlib.h>
-
 #include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 
 #include "engine/Scene.h"
 #include "engine/physics/RigidBody.h"
@@ -14,33 +11,9 @@
 
 namespace {
 
-// A fresh data folder as working directory, so the motor's table goes somewhere harmless.
-class ScratchDataDir {
-public:
-    ScratchDataDir() : previous_(std::filesystem::current_path())
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "helisim-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-        if (!path_.empty())
-            std::filesystem::current_path(path_);
-    }
-    ~ScratchDataDir()
-    {
-        std::error_code ec;
-        std::filesystem::current_path(previous_, ec);
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
-    }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
-
 void MotorStep(benchmark::State& state)
 {
-    ScratchDataDir dir;
+    bench::ScratchDataDir dir;
     engine::Scene scene("Field");
     engine::GameObject* heli = scene.createObject("heli");
     Motor* motor = heli->addComponent<Motor>();

@@ -1,5 +1,6 @@
 #include "app/FieldScene.h"
 
+#include "ads/AdsPlacement.h"
 #include "app/FlightHud.h"
 #include "app/HeliLayout.h"
 #include "app/visuals/FlyingField.h"
@@ -21,6 +22,8 @@
 #include "presentation/HeliSounds.h"
 #include "presentation/Rotor_effects.h"
 #include "presentation/shadowLookAt.h"
+#include "screens/Field_menu.h"
+#include "screens/Heli_change.h"
 #include "storage/HeliName.h"
 
 namespace app {
@@ -172,7 +175,9 @@ void buildFieldScene(Scene& scene)
     controller->joyStick_left = hud.joyStick_left;
     controller->joyStick_right = hud.joyStick_right;
     controller->thrSlider = hud.thrSlider;
-    hud.menuButton->onClick.addListener([] { Heli_physics::back = true; });
+    Field_menu::backFlag = &Heli_physics::back;
+    auto* fieldMenu = hud.menuButton->gameObject().addComponent<Field_menu>();
+    hud.menuButton->onClick.addListener([fieldMenu] { fieldMenu->Back(); });
     engine::ui::Toggle* sticksToggle = hud.enableJoyStick;
     look->enableJoyStick = [sticksToggle] { return sticksToggle->isOn(); };
 
@@ -185,15 +190,15 @@ void buildFieldScene(Scene& scene)
     effects->trotor_rend = chosen.tailRotorRenderer;
     effects->trotor_disc_mat = chosen.tailDiscMaterial;
 
-    // Which model shows, and what the camera follows (until Heli_change takes this over).
-    for (engine::Transform* child : models->transform().children()) {
-        bool on = child->gameObject().name() == chosen.name;
-        child->gameObject().setActive(on);
-        if (on) {
-            Camera_look::target = child->getChild(0);
-            shadowLookAt::obj = Camera_look::target;
-        }
-    }
+    // Heli_change shows the chosen model and aims the camera and the shadow follower at it.
+    Heli_change::onTarget = [](engine::Transform* followed) {
+        Camera_look::target = followed;
+        shadowLookAt::obj = followed;
+    };
+    models->addComponent<Heli_change>();
+
+    // A video advert every 300 s of flying, counted across restarts of the flight.
+    scene.createObject("Ads")->addComponent<AdsPlacement>();
 
     const presentation::HeliSounds sounds = presentation::HeliSounds::make();
     addSound(heli, controller->audioS, sounds.motor);

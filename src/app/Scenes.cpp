@@ -1,10 +1,12 @@
 #include "app/Scenes.h"
 
-#include "app/FieldScene.h"
 #include "ads/AdService.h"
+#include "app/FieldScene.h"
+#include "app/screens/ScreenScenes.h"
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "logging/LogHandler.h"
 
 namespace app {
 
@@ -20,10 +22,11 @@ void configureEngine(engine::Application& application)
 
 void registerScenes()
 {
-    // Placeholder content until the screens and the flight scene land.
+    registerScreenScenes();
     engine::SceneManager::registerScene("Field", buildFieldScene);
-    for (const char* name : {"Main_menu", "Transmitter", "HeliSettings", "Field_change", "Help"})
-        engine::SceneManager::registerScene(name, [](engine::Scene& scene) { scene.createObject("Root"); });
+    // Every scene copies the engine log into Runtime_Logs/GameLog.txt.
+    engine::SceneManager::setCommonContent(
+        [](engine::Scene& scene) { scene.createObject("GameLog")->addComponent<LogHandler>(); });
 }
 
 } // namespace app

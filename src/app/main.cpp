@@ -5,6 +5,7 @@
 #include "app/Scenes.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/SceneManager.h"
 #include "engine/platform/Frontend.h"
 #include "engine/platform/ImGuiLayer.h"
 #include "engine/platform/OpenALAudio.h"
@@ -16,14 +17,14 @@ int main()
     app::registerScenes();
 
     engine::Frontend frontend;
-    auto input = std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault());
-    // The UI first: it keeps the typing into a text field from the input layer.
-    frontend.addLayer(std::make_shared<engine::ImGuiLayer>());
-    frontend.addLayer(input);
-    frontend.addLayer(std::make_shared<engine::OpenALAudio>());
     if (!frontend.init())
         return 1;
-    engine::Input::setBackend(input);
+    // The UI first: it keeps typing into a text field from reaching the keys.
+    frontend.addLayer(std::make_shared<engine::ImGuiLayer>(frontend.window(), frontend.glContext()));
+    auto input = std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault());
+    if (frontend.addLayer(input))
+        engine::Input::setBackend(input);
+    frontend.addLayer(std::make_shared<engine::OpenALAudio>());
 
     engine::Application application;
     app::configureEngine(application);
@@ -32,6 +33,7 @@ int main()
         frontend.run(application);
     else
         code = 1;
+    engine::SceneManager::unload();
     engine::Input::setBackend(nullptr);
     frontend.shutdown();
     return code;

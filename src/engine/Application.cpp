@@ -35,15 +35,7 @@ void Application::frame(float frameTime)
             accumulator_ -= fixed;
             if (accumulator_ < 0.0)
                 accumulator_ = 0.0;
-            Input::sampleAxes();
-            Time::beginFixedStep();
-            scene->fixedUpdate();
-            scene->physicsStep(static_cast<float>(fixed));
-            scene->processDestroyed();
-            Time::endFixedStep();
-            ++steps_;
-            if (hooks_.afterFixedStep)
-                hooks_.afterFixedStep();
+            fixedStep(*scene, fixed);
         }
         Time::setInterpolationAlpha(interpolationAlpha());
         scene->update();
@@ -57,6 +49,25 @@ void Application::frame(float frameTime)
         hooks_.beforeDraw(interpolationAlpha());
     if (hooks_.render)
         hooks_.render();
+}
+
+void Application::fixedStep(Scene& scene, double fixed)
+{
+    Input::sampleAxes();
+    Time::beginFixedStep();
+    scene.fixedUpdate();
+    scene.physicsStep(static_cast<float>(fixed));
+    scene.processDestroyed();
+    Time::endFixedStep();
+    ++steps_;
+    if (hooks_.afterFixedStep)
+        hooks_.afterFixedStep();
+}
+
+void Application::step()
+{
+    if (Scene* scene = SceneManager::activeScene())
+        fixedStep(*scene, Time::fixedDeltaTime());
 }
 
 void Application::runFor(double seconds, float frameTime)

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class Scene;
+
 class Application {
 public:
     struct Hooks {
@@ -41,12 +43,17 @@ public:
     void frame(float frameTime);
     // Runs frames of frameTime until `seconds` of frame time have passed or the application quits.
     void runFor(double seconds, float frameTime);
+    // One physics step of step 4 alone, with no frame around it (benchmarks and tests). A
+    // scene load asked for in it waits for the next frame.
+    void step();
 
     // Fraction of a fixed step that the accumulator holds after the last step (0..1).
     float interpolationAlpha() const;
     long physicsSteps() const { return steps_; }
 
 private:
+    void fixedStep(Scene& scene, double fixed);
+
     Hooks hooks_;
     std::function<bool(float)> gate_;
     double accumulator_ = 0.0;

@@ -3,6 +3,7 @@
 // Objects belong to a Scene, which creates and destroys them.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,11 @@ public:
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        // The main loop calls only the per-step and per-frame work that the class declares.
+        using Base = void (Component::*)();
+        raw->hasFixedUpdate_ = !std::is_same_v<decltype(&T::fixedUpdate), Base>;
+        raw->hasUpdate_ = !std::is_same_v<decltype(&T::update), Base>;
+        raw->hasLateUpdate_ = !std::is_same_v<decltype(&T::lateUpdate), Base>;
         attach(std::move(component));
         return raw;
     }

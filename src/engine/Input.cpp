@@ -15,8 +15,9 @@ struct InputGlobals {
 
 InputGlobals& globals()
 {
-    static InputGlobals g;
-    return g;
+    // Never destroyed: components may still log or look up scenes while the process exits.
+    static InputGlobals* g = new InputGlobals;
+    return *g;
 }
 
 struct KeyEntry {

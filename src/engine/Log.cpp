@@ -19,8 +19,9 @@ struct LogState {
 
 LogState& state()
 {
-    static LogState s;
-    return s;
+    // Never destroyed: components may still log or look up scenes while the process exits.
+    static LogState* s = new LogState;
+    return *s;
 }
 
 std::string demangleFrame(const char* frame)

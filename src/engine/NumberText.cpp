@@ -3,6 +3,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -150,13 +151,25 @@ std::string NumberText::groupSeparator()
 
 std::string NumberText::format(float value)
 {
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value < 0 ? "-Infinity" : "Infinity";
+    std::string text;
+    append(text, value);
+    return text;
+}
+
+void NumberText::append(std::string& out, float value)
+{
+    if (std::isnan(value)) {
+        out += "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-Infinity" : "Infinity";
+        return;
+    }
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
-    return buffer;
+    int n = std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
+    if (n > 0)
+        out.append(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
 }
 
 std::string NumberText::formatInvariant(float value)

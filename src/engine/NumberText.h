@@ -24,6 +24,8 @@ class NumberText {
 public:
     // Current locale.
     static std::string format(float value);
+    // Appends format(value) to `out` (no allocation once `out` has room).
+    static void append(std::string& out, float value);
     // Whatever the locale: "." as decimal separator, otherwise as format().
     static std::string formatInvariant(float value);
 

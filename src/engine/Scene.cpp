@@ -91,6 +91,13 @@ PhysicsWorld& Scene::physics()
 void Scene::componentAdded(Component* component)
 {
     live_.push_back(component);
+    unstarted_.push_back(component);
+    if (component->hasFixedUpdate_)
+        fixedUpdaters_.push_back(component);
+    if (component->hasUpdate_)
+        updaters_.push_back(component);
+    if (component->hasLateUpdate_)
+        lateUpdaters_.push_back(component);
     if (building_) {
         toWake_.push_back(component);
         return;
@@ -114,34 +121,38 @@ void Scene::finishBuilding()
 }
 
 template <class F>
-void Scene::forEachLive(F&& f)
+void Scene::forEachStarted(const std::vector<Component*>& list, F&& f)
 {
-    // Components added during the pass wait for the next pass.
-    size_t count = live_.size();
+    size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
-        if (c->awoken_ && c->isActiveAndEnabled())
+        Component* c = list[i];
+        if (c->started_ && c->isActiveAndEnabled())
             f(c);
     }
 }
 
 void Scene::startPending()
 {
-    forEachLive([](Component* c) {
-        if (!c->started_) {
+    // Components added by a start() wait for the next pass.
+    size_t count = unstarted_.size();
+    bool anyStarted = false;
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = unstarted_[i];
+        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->start();
+            anyStarted = true;
         }
-    });
+    }
+    if (anyStarted)
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->started_; }),
+                         unstarted_.end());
 }
 
 void Scene::fixedUpdate()
 {
     startPending();
-    forEachLive([](Component* c) {
-        if (c->started_)
-            c->fixedUpdate();
-    });
+    forEachStarted(fixedUpdaters_, [](Component* c) { c->fixedUpdate(); });
 }
 
 void Scene::physicsStep(float dt)
@@ -153,18 +164,12 @@ void Scene::physicsStep(float dt)
 void Scene::update()
 {
     startPending();
-    forEachLive([](Component* c) {
-        if (c->started_)
-            c->update();
-    });
+    forEachStarted(updaters_, [](Component* c) { c->update(); });
 }
 
 void Scene::lateUpdate()
 {
-    forEachLive([](Component* c) {
-        if (c->started_)
-            c->lateUpdate();
-    });
+    forEachStarted(lateUpdaters_, [](Component* c) { c->lateUpdate(); });
 }
 
 void Scene::processDestroyed()
@@ -186,6 +191,8 @@ void Scene::processDestroyed()
         auto gone = [](Component* c) { return c->destroyed_; };
         live_.erase(std::remove_if(live_.begin(), live_.end(), gone), live_.end());
         toWake_.erase(std::remove_if(toWake_.begin(), toWake_.end(), gone), toWake_.end());
+        for (auto* list : {&unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+            list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
         for (auto& o : objects_) {
             auto& comps = o->components_;
             comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->destroyed_; }), comps.end());

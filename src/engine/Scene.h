@@ -78,13 +78,21 @@ private:
     friend class GameObject;
     void componentAdded(Component* component);
     void markDestroyed(GameObject* object);
+    // Calls f for the started, active and enabled components of the list, in creation order;
+    // components added during the pass wait for the next pass.
     template <class F>
-    void forEachLive(F&& f);
+    void forEachStarted(const std::vector<Component*>& list, F&& f);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> live_;     // every component, in creation order
     std::vector<Component*> toWake_;   // added while building
+    // Subsets of live_, in creation order: not started yet; classes with their own
+    // fixedUpdate, update, lateUpdate.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::unique_ptr<PhysicsWorld> physics_;
     bool building_ = false;
     bool pendingDestroy_ = false;

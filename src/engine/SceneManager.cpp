@@ -9,14 +9,16 @@ namespace {
 
 struct SceneState {
     std::map<std::string, SceneManager::Builder> builders;
+    SceneManager::Builder common;
     std::unique_ptr<Scene> active;
     std::string pending;
 };
 
 SceneState& state()
 {
-    static SceneState s;
-    return s;
+    // Never destroyed: components may still log or look up scenes while the process exits.
+    static SceneState* s = new SceneState;
+    return *s;
 }
 
 } // namespace
@@ -27,7 +29,13 @@ void SceneManager::registerScene(const std::string& name, Builder builder)
 }
 
 bool SceneManager::hasScene(const std::string& name) { return state().builders.count(name) != 0; }
-void SceneManager::clearRegistry() { state().builders.clear(); }
+void SceneManager::clearRegistry()
+{
+    state().builders.clear();
+    state().common = nullptr;
+}
+
+void SceneManager::setCommonContent(Builder builder) { state().common = std::move(builder); }
 
 void SceneManager::loadScene(const std::string& name)
 {
@@ -65,10 +73,18 @@ bool SceneManager::loadNow(const std::string& name)
         Log::error("Scene '" + name + "' couldn't be loaded because it is not in the list of scenes");
         return false;
     }
+    // The new scene object exists before the old one is freed, so it never takes the old
+    // one's address (code that remembers a scene can tell them apart); the old scene still
+    // ends and is destroyed before the new one is built.
+    if (s.active)
+        s.active->teardown();
+    auto next = std::make_unique<Scene>(name);
     unload();
-    s.active = std::make_unique<Scene>(name);
+    s.active = std::move(next);
     s.active->beginBuilding();
     it->second(*s.active);
+    if (s.common)
+        s.common(*s.active);
     s.active->finishBuilding();
     return true;
 }

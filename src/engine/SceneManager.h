@@ -14,6 +14,8 @@ public:
     using Builder = std::function<void(Scene&)>;
 
     static void registerScene(const std::string& name, Builder builder);
+    // Runs after every scene's own builder (content that every scene carries).
+    static void setCommonContent(Builder builder);
     static bool hasScene(const std::string& name);
     static void clearRegistry();
 

@@ -32,8 +32,19 @@ Transform::~Transform()
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    for (Transform* child : children_)
+    for (Transform* child : children_) {
         child->parent_ = nullptr;
+        child->changed();
+    }
+}
+
+void Transform::changed()
+{
+    if (cached_ == 0)
+        return;
+    cached_ = 0;
+    for (Transform* child : children_)
+        child->changed();
 }
 
 glm::quat Transform::quatFromEuler(const glm::vec3& degrees)
@@ -64,16 +75,31 @@ glm::vec3 Transform::eulerFromQuat(const glm::quat& q)
 }
 
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees)
+{
+    localRotation_ = quatFromEuler(degrees);
+    changed();
+}
 
 glm::mat4 Transform::localToWorldMatrix() const
 {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (!(cached_ & MatrixKept)) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        cached_ |= MatrixKept;
+    }
+    return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const
+{
+    if (!(cached_ & InverseKept)) {
+        inverseWorld_ = glm::inverse(localToWorldMatrix());
+        cached_ |= InverseKept;
+    }
+    return inverseWorld_;
+}
 
 glm::vec3 Transform::position() const
 {
@@ -83,17 +109,23 @@ glm::vec3 Transform::position() const
 void Transform::setPosition(const glm::vec3& p)
 {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    changed();
 }
 
 glm::quat Transform::rotation() const
 {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!(cached_ & RotationKept)) {
+        worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        cached_ |= RotationKept;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& q)
 {
     glm::quat n = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+    changed();
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
@@ -101,7 +133,11 @@ void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromE
 
 glm::vec3 Transform::lossyScale() const
 {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!(cached_ & ScaleKept)) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        cached_ |= ScaleKept;
+    }
+    return worldScale_;
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -204,12 +240,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays)
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);
+    changed();
     if (worldPositionStays) {
         setPosition(pos);
         setRotation(rot);
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                 ps.z != 0 ? scale.z / ps.z : scale.z);
+        changed();
     }
 }
 

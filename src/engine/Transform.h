@@ -31,11 +31,23 @@ public:
 
     // Local values, relative to the parent.
     glm::vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p)
+    {
+        localPosition_ = p;
+        changed();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q)
+    {
+        localRotation_ = glm::normalize(q);
+        changed();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s)
+    {
+        localScale_ = s;
+        changed();
+    }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -83,6 +95,7 @@ public:
     {
         parent_ = nullptr;
         children_.clear();
+        cached_ = 0;
     }
 
     // Euler helpers for the convention above (degrees, each in [0, 360)).
@@ -90,6 +103,19 @@ public:
     static glm::vec3 eulerFromQuat(const glm::quat& q);
 
 private:
+    // Forgets the world values kept for this transform and its descendants.
+    void changed();
+
+    // World values are kept from their first use until this transform or an ancestor changes,
+    // computed exactly as they would be each time. A transform keeps some only while its parent
+    // keeps some, so forgetting stops at a transform that keeps none.
+    enum : unsigned char { MatrixKept = 1, InverseKept = 2, RotationKept = 4, ScaleKept = 8 };
+    mutable unsigned char cached_ = 0;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverseWorld_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -47,9 +47,12 @@ void Logger::warn(const std::string& message, const std::string& description) co
     engine::Log::warning(path + ": " + description);
 }
 
-void Logger::reportWrite(const std::string& message, std::error_code error)
+void Logger::reportWrite(const char* what, std::error_code error)
 {
     const bool failed = !file || error;
+    if (!failed && failing.empty())
+        return;
+    const std::string message = what + logFileName;
     const auto known = failing.find(message);
     if (!failed) {
         if (known != failing.end())
@@ -62,15 +65,22 @@ void Logger::reportWrite(const std::string& message, std::error_code error)
     warn(message, file ? error.message() : notOpen);
 }
 
-void Logger::saveLog(const std::string& valName, float value)
+void Logger::saveLog(std::string_view valName, float value)
 {
-    auto it = row.find(valName);
-    if (it != row.end()) {
-        it->second = value;
+    if (nextColumn < names.size() && names[nextColumn] == valName) {
+        row[nextColumn++] = value;
         return;
     }
-    names.push_back(valName);
-    row.emplace(valName, value);
+    auto it = columns.find(valName);
+    if (it != columns.end()) {
+        row[it->second] = value;
+        nextColumn = it->second + 1;
+        return;
+    }
+    columns.emplace(std::string(valName), names.size());
+    names.emplace_back(valName);
+    row.push_back(value);
+    nextColumn = names.size();
 }
 
 void Logger::writeCycle()
@@ -79,7 +89,7 @@ void Logger::writeCycle()
         header.clear();
         for (const auto& name : names)
             header += name + ";";
-        reportWrite("can't write header - " + logFileName, file ? file->write(header + "\n") : std::error_code());
+        reportWrite("can't write header - ", file ? file->write(header + "\n") : std::error_code());
     }
     firstLine = false;
 
@@ -87,10 +97,13 @@ void Logger::writeCycle()
     if (!(timer > logTimeStep * static_cast<float>(cycle)))
         return;
 
-    for (const auto& name : names)
-        line += engine::NumberText::format(row[name]) + ";";
+    for (float value : row) {
+        engine::NumberText::append(line, value);
+        line += ';';
+    }
+    line += '\n';
     cycle += 1;
-    reportWrite("can't write - " + logFileName, file ? file->write(line + "\n") : std::error_code());
+    reportWrite("can't write - ", file ? file->write(line) : std::error_code());
     line.clear();
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
-    void saveLog(const std::string& valName, float value);
+    void saveLog(std::string_view valName, float value);
     void writeCycle();
     void close();
     bool hasOpenFile() const;
@@ -37,8 +38,9 @@ public:
 
 private:
     void warn(const std::string& message, const std::string& description) const;
-    // Reports a failed write (no file, or `error`) unless its run of failures is already reported.
-    void reportWrite(const std::string& message, std::error_code error);
+    // Reports a failed write (no file, or `error`) as `what` + the table's name, unless its run
+    // of failures is already reported.
+    void reportWrite(const char* what, std::error_code error);
 
     std::string pathApp;
     std::string pathLogs;
@@ -51,7 +53,11 @@ private:
     std::int32_t cycle = 0;
     std::string logFileName;
     std::vector<std::string> names;
-    std::map<std::string, float> row;
+    // The latest value of each name, by column; the column of each name.
+    std::vector<float> row;
+    std::map<std::string, std::size_t, std::less<>> columns;
+    // Producers store their names in the same order every cycle: the column expected next.
+    std::size_t nextColumn = 0;
     std::string path;             // the table's file
     std::set<std::string> failing;  // warnings of write kinds failing since their last report
 };

@@ -1,5 +1,6 @@
 #include "presentation/Camera_look.h"
 
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
@@ -48,6 +49,12 @@ void Camera_look::lateUpdate()
 
     if (camera)
         camera->fieldOfView = fieldOfView;
+}
+
+void Camera_look::onDestroy()
+{
+    if (target && &target->gameObject().scene() == &gameObject().scene())
+        target = nullptr;
 }
 
 void Camera_look::zoomGesture()

@@ -17,8 +17,8 @@ class Transform;
 class Camera_look : public engine::Component {
 public:
     // What the camera looks at: the first child of the active helicopter model, set by
-    // Heli_change. While it is null the camera does nothing; a scene that sets it must clear a
-    // value left from an earlier scene first (it would point into a destroyed scene).
+    // Heli_change. While it is null the camera does nothing. It is cleared when this camera's
+    // scene ends with the target in it, so it never points into a destroyed scene.
     static engine::Transform* target;
 
     engine::Camera* camera = nullptr;
@@ -33,5 +33,6 @@ public:
 
     void start() override;
     void lateUpdate() override;
+    void onDestroy() override;
     void zoomGesture();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -29,12 +30,30 @@ public:
         return std::max<std::uint64_t>(1, std::llround(hz * double(frames_) / sampleRate_));
     }
 
-    // sin of `cycles` turns over the clip, at sample i, started `phase` samples of a cycle late.
-    double sine(std::uint64_t cycles, std::size_t i, std::uint64_t phase = 0) const
-    {
-        return table_[(cycles * i + phase) % frames_];
-    }
-    double cosine(std::uint64_t cycles, std::size_t i) const { return sine(cycles, i, frames_ / 4); }
+    // sin of `cycles` turns over the clip at samples 0, 1, 2, ..., started `phase` samples of a
+    // cycle late: table[(cycles * i + phase) % frames], stepped through the table.
+    class Wave {
+    public:
+        Wave(const Synth& synth, std::uint64_t cycles, std::uint64_t phase = 0)
+            : table_(synth.table_.data()), size_(synth.frames_), step_(cycles % synth.frames_),
+              index_(phase % synth.frames_)
+        {
+        }
+        double next()
+        {
+            double v = table_[index_];
+            index_ += step_;
+            if (index_ >= size_)
+                index_ -= size_;
+            return v;
+        }
+
+    private:
+        const double* table_;
+        std::uint64_t size_, step_, index_;
+    };
+    Wave sineWave(std::uint64_t cycles, std::uint64_t phase = 0) const { return Wave(*this, cycles, phase); }
+    Wave cosineWave(std::uint64_t cycles) const { return Wave(*this, cycles, frames_ / 4); }
 
     std::uint64_t randomPhase() { return random_() % frames_; }
 
@@ -48,8 +67,15 @@ public:
             std::uint64_t phase = randomPhase();
             if (2 * k >= frames_)
                 break;
-            for (std::size_t i = 0; i < frames_; ++i)
-                out[i] += amplitude * sine(k, i, phase);
+            // The tone repeats after `period` samples, which divides the clip.
+            const std::size_t period = frames_ / std::gcd<std::size_t, std::size_t>(k % frames_, frames_);
+            tone_.resize(period);
+            Wave wave = sineWave(k, phase);
+            for (std::size_t j = 0; j < period; ++j)
+                tone_[j] = amplitude * wave.next();
+            for (std::size_t start = 0; start < frames_; start += period)
+                for (std::size_t j = 0; j < period; ++j)
+                    out[start + j] += tone_[j];
         }
     }
 
@@ -68,6 +94,7 @@ private:
     std::size_t frames_;
     int sampleRate_;
     std::vector<double> table_;
+    std::vector<double> tone_;  // one period of the harmonic being added
     std::mt19937 random_;
 };
 
@@ -107,10 +134,17 @@ Signal filterPeriodic(const Signal& in, const Biquad& f)
     return out;
 }
 
-// A pulse once per cycle, 0..1, narrower for a higher sharpness.
-double pulse(const Synth& synth, std::uint64_t cycles, std::size_t i, double sharpness)
+// A pulse once per cycle, 0..1, narrower for a higher sharpness: pow(0.5 + 0.5 cos, sharpness)
+// at every sample of the clip. The values repeat after frames / gcd(cycles, frames) samples.
+Signal pulses(const Synth& synth, std::uint64_t cycles, double sharpness)
 {
-    return std::pow(0.5 + 0.5 * synth.cosine(cycles, i), sharpness);
+    const std::size_t frames = synth.frames();
+    const std::size_t period = frames / std::gcd<std::size_t, std::size_t>(cycles % frames, frames);
+    Signal out(frames);
+    Synth::Wave wave = synth.cosineWave(cycles);
+    for (std::size_t i = 0; i < frames; ++i)
+        out[i] = i < period ? std::pow(0.5 + 0.5 * wave.next(), sharpness) : out[i - period];
+    return out;
 }
 
 engine::AudioClipPtr finish(const char* name, Signal signal, const HeliSoundSettings& settings)
@@ -149,9 +183,10 @@ Signal motorWhine(Synth& synth, const Rates& r)
     Signal gear(synth.frames(), 0.0);
     synth.addHarmonics(gear, r.gear, {0.25, 0.06});           // gear mesh whine
     Signal hiss = filterPeriodic(synth.noise(), Biquad::bandPass(2000.0, 0.7, synth.sampleRate()));
+    Synth::Wave turn = synth.sineWave(r.rotor);
     for (std::size_t i = 0; i < out.size(); ++i) {
         // The gear load swells a little once per rotor turn.
-        double load = 1.0 + 0.08 * synth.sine(r.rotor, i);
+        double load = 1.0 + 0.08 * turn.next();
         out[i] += gear[i] * load + 0.06 * hiss[i];
     }
     return out;
@@ -165,8 +200,9 @@ Signal bladeSwish(Synth& synth, const Rates& r)
     Signal whop(synth.frames(), 0.0);
     synth.addHarmonics(whop, r.blade, {0.30, 0.15, 0.08, 0.04});
     Signal out(synth.frames());
+    const Signal pulse = pulses(synth, r.blade, 6.0);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        double passage = 0.12 + 0.88 * pulse(synth, r.blade, i, 6.0);
+        double passage = 0.12 + 0.88 * pulse[i];
         out[i] = (1.6 * air[i] + 0.4 * rush[i]) * passage + whop[i] * (0.5 + 0.5 * passage);
     }
     return out;
@@ -180,10 +216,12 @@ Signal cyclicLoad(Synth& synth, const Rates& r)
     Signal rasp(synth.frames(), 0.0);
     synth.addHarmonics(rasp, r.rotor, {0.10, 0.30, 0.12, 0.16, 0.06, 0.08, 0.03, 0.04});
     Signal out(synth.frames());
+    const Signal pulse = pulses(synth, r.blade, 4.0);
+    Synth::Wave turn = synth.cosineWave(r.rotor);
     for (std::size_t i = 0; i < out.size(); ++i) {
         // Each blade loads up as it sweeps; the advancing side harder, once per turn.
-        double side = (1.0 + 0.5 * synth.cosine(r.rotor, i)) / 1.5;
-        double load = 0.2 + 0.8 * pulse(synth, r.blade, i, 4.0) * side;
+        double side = (1.0 + 0.5 * turn.next()) / 1.5;
+        double load = 0.2 + 0.8 * pulse[i] * side;
         out[i] = (3.0 * growl[i] + 1.0 * body[i]) * load + rasp[i] * (0.4 + 0.6 * load);
     }
     return out;
@@ -197,10 +235,12 @@ Signal tailBuzz(Synth& synth, const Rates& r)
                        {1.0, 0.5, 0.33, 0.25, 0.2, 0.17, 0.14, 0.12, 0.11, 0.1, 0.09, 0.08, 0.07, 0.06, 0.05, 0.04});
     Signal swish = filterPeriodic(synth.noise(), Biquad::bandPass(2500.0, 1.0, synth.sampleRate()));
     Signal out(synth.frames());
+    const Signal pulse = pulses(synth, r.tailBlade, 3.0);
+    Synth::Wave bladePass = synth.sineWave(r.blade);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        double passage = 0.3 + 0.7 * pulse(synth, r.tailBlade, i, 3.0);
+        double passage = 0.3 + 0.7 * pulse[i];
         // The tail blades meet the main rotor's wash once per main-blade passage.
-        double wash = 1.0 + 0.1 * synth.sine(r.blade, i);
+        double wash = 1.0 + 0.1 * bladePass.next();
         out[i] = (0.35 * buzz[i] + 0.25 * swish[i] * passage) * wash;
     }
     return out;

@@ -9,8 +9,10 @@ class Transform;
 class shadowLookAt : public engine::Component {
 public:
     // The same first child of the active helicopter model as Camera_look::target, set by
-    // Heli_change. While it is null nothing turns; clear it with the camera's target.
+    // Heli_change. While it is null nothing turns. Cleared when this component's scene ends
+    // with the object in it.
     static engine::Transform* obj;
 
     void update() override;
+    void onDestroy() override;
 };

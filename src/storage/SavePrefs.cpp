@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -105,8 +107,10 @@ void SavePrefs::removeStaleTemporaries() const
 
 void SavePrefs::writeLine(const std::string& valName, const std::string& valueText)
 {
-    std::error_code error = file ? file->write(valName + "=" + valueText + "\n")
-                                 : std::make_error_code(std::errc::bad_file_descriptor);
+    const std::string line = valName + "=" + valueText + "\n";
+    std::error_code error = file ? file->write(line) : std::make_error_code(std::errc::bad_file_descriptor);
+    if (!error)
+        written += line;
     if (error) {
         writeFailed = true;
         engine::Log::message("can't write - " + valName + " to " + fileName);
@@ -126,6 +130,21 @@ void SavePrefs::discardTemporary()
     std::filesystem::remove(file->path(), ignored);
 }
 
+bool SavePrefs::sameAsTarget() const
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(targetPath, error) ||
+        std::filesystem::file_size(targetPath, error) != written.size() || error)
+        return false;
+    try {
+        std::ifstream in(targetPath, std::ios::binary);
+        std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return in && current == written;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void SavePrefs::close()
 {
     if (!file)
@@ -135,16 +154,18 @@ void SavePrefs::close()
         file->close();
         discardTemporary();
         engine::Log::message("can't save Prefs - " + fileName + ", the previous file is kept");
+    } else if (sameAsTarget()) {
+        // Nothing changed: the file stays as it is, and saving costs no disk work.
+        file->close();
+        discardTemporary();
     } else {
-        error = file->sync();
-        std::error_code closeError = file->close();
+        // The rename replaces the file whole: after a crash or a kill it is the old file or
+        // the new one, never a part. No fsync here: the flight scene saves in every physics
+        // step while it restarts, and waiting for the disk each time would stall the frames;
+        // on ext4 a rename over an existing file also orders the new data before the rename.
+        error = file->close();
         if (!error)
-            error = closeError;
-        if (!error) {
             std::filesystem::rename(file->path(), targetPath, error);
-            if (!error)
-                FileWriter::syncDirectory(pathPrefs);
-        }
         if (error) {
             discardTemporary();
             engine::Log::message("can't save Prefs - " + fileName);

@@ -42,6 +42,7 @@ public:
 
 private:
     void initialize();
+    bool sameAsTarget() const;
     void writeLine(const std::string& valName, const std::string& valueText);
     void discardTemporary();
     void removeStaleTemporaries() const;
@@ -53,5 +54,6 @@ private:
     std::string folder;
     bool enableLog = false;
     std::string targetPath;
+    std::string written;  // the lines saved so far
     bool writeFailed = false;
 };

@@ -1,9 +1,13 @@
 // The flight scene "Field" run headless through the real scene list and main loop.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "ads/AdService.h"
+#include "ads/AdsPlacement.h"
 #include "app/Scenes.h"
+#include "app/TraceSample.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
@@ -30,6 +34,7 @@ protected:
         app::configureEngine(application);
         CollisionDetector::crash_main_rotor = false;
         Motor::rpm_r = 0;
+        ads::AdService::instance().reset(ads::AdSettings{});
     }
     ~FlightScene() override
     {
@@ -69,17 +74,42 @@ TEST_F(FlightScene, MenuFlagLeavesAtTheEndOfTheStepAndSaves)
 {
     startField();
     step();
+    const float counted = AdsPlacement::counter; // the physics step comes before the frame's update
     Heli_physics::back = true;
     step();
     EXPECT_TRUE(log.contains("Heli Phisics - Back"));
     EXPECT_EQ(scene(), "Main_menu");
     LoadPrefs timer("timer");
-    EXPECT_FLOAT_EQ(timer.loadFloat("counter", -1), 0.0f);
+    EXPECT_FLOAT_EQ(timer.loadFloat("counter", -1), counted);
+    EXPECT_GT(counted, 0.0f); // the flight's advert clock
     timer.close();
     LoadPrefs cam("CamPrefs");
     EXPECT_FLOAT_EQ(cam.loadFloat("camera_zoom", -1), 30.0f);
     EXPECT_FALSE(cam.loadBool("joysticks_on", true));
     cam.close();
+}
+
+TEST_F(FlightScene, FlightHoldsWhileAVideoAdvertShows)
+{
+    ads::AdSettings settings;
+    settings.readyDelay = 0.0f;
+    ads::AdService& service = ads::AdService::instance();
+    service.reset(settings);
+    service.initialize(ads::AdService::Side::Content, settings.gameId, true);
+    startField();
+    step();
+    ASSERT_TRUE(service.isReady(ads::videoPlacementId));
+    auto content = service.getPlacementContent(ads::videoPlacementId);
+    ASSERT_TRUE(content.has_value());
+    service.showVideo(*content, [](ads::ShowResult) {});
+    ASSERT_TRUE(service.isShowingVideo());
+    const float flown = heli()->timer;
+    for (int i = 0; i < 20; ++i)
+        step();
+    EXPECT_FLOAT_EQ(heli()->timer, flown);
+    service.reset(settings);
+    step();
+    EXPECT_GT(heli()->timer, flown);
 }
 
 TEST_F(FlightScene, EscapeReturnsToTheMainMenu)
@@ -176,6 +206,87 @@ TEST_F(FlightScene, SpoolsUpLiftsOffAndCutsToAutorotation)
     EXPECT_EQ(h->autorotation, 0.0f);
     EXPECT_EQ(Motor::output, 0.0f);
     EXPECT_GT(h->rpm, 1000.0f) << "the rotor keeps turning";
+}
+
+} // namespace
+
+namespace {
+
+// From a hover, each positive stick moves the helicopter the way a pilot expects.
+class StickDirections : public FlightScene {
+protected:
+    void hover()
+    {
+        startField();
+        auto& axes = engine::Input::state().axes;
+        axes["Axis_5"] = 0.6f;
+        axes["Axis_1"] = 0.0f;
+        for (int i = 0; i < 800; ++i)
+            step();
+        axes["Axis_1"] = 0.62f;
+        for (int i = 0; i < 150; ++i)
+            step();
+        axes["Axis_1"] = 0.55f;
+        for (int i = 0; i < 50; ++i)
+            step();
+    }
+    app::TraceSample sample()
+    {
+        app::TraceSample s;
+        EXPECT_TRUE(app::sampleFlight(s));
+        return s;
+    }
+    void hold(const char* axis, float value, int steps)
+    {
+        engine::Input::state().axes[axis] = value;
+        for (int i = 0; i < steps; ++i)
+            step();
+    }
+};
+
+TEST_F(StickDirections, ElevatorPitchesTheNoseDownAndFliesForward)
+{
+    hover();
+    app::TraceSample before = sample();
+    // The nose points away from the pilot (+z), the right side to the pilot's right (+x).
+    EXPECT_LT(std::min(before.heading, 360.0f - before.heading), 5.0f);
+    hold("Axis_4", 0.4f, 40);
+    app::TraceSample after = sample();
+    EXPECT_LT(after.pitch, before.pitch - 5.0f);
+    hold("Axis_4", 0.0f, 60);
+    EXPECT_GT(sample().vz, before.vz + 0.5f);
+}
+
+TEST_F(StickDirections, AileronRollsRightAndFliesRight)
+{
+    hover();
+    app::TraceSample before = sample();
+    hold("Axis_3", 0.4f, 40);
+    EXPECT_GT(sample().roll, before.roll + 5.0f);
+    hold("Axis_3", 0.0f, 60);
+    EXPECT_GT(sample().vx, before.vx + 0.5f);
+}
+
+TEST_F(StickDirections, RudderTurnsTheNoseClockwise)
+{
+    hover();
+    app::TraceSample before = sample();
+    hold("Axis_2", 0.4f, 30);
+    float turned = sample().heading - before.heading;
+    if (turned < -180.0f)
+        turned += 360.0f;
+    EXPECT_GT(turned, 10.0f);
+}
+
+TEST_F(StickDirections, CollectiveClimbsAndRollingOverStrikesTheRotor)
+{
+    hover();
+    app::TraceSample before = sample();
+    hold("Axis_1", 0.8f, 50);
+    EXPECT_GT(sample().vy, before.vy + 1.0f);
+    hold("Axis_1", 0.3f, 1);
+    hold("Axis_3", 1.0f, 400); // full aileron until it lies on its side
+    EXPECT_TRUE(CollisionDetector::crash_main_rotor || log.contains("Collision main"));
 }
 
 } // namespace

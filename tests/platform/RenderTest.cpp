@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/Scenes.h"
 #include "app/visuals/FlyingField.h"
 #include "app/visuals/HeliModels.h"
 #include "engine/Application.h"
@@ -164,6 +165,33 @@ TEST_F(Render, EachFieldWithEachHelicopterMakesAPicture)
     EXPECT_GT(difference(views[0][1], views[1][1]), 20.0);
     EXPECT_GT(difference(views[0][0], views[0][1]), 0.2);
     EXPECT_GT(difference(views[1][0], views[1][1]), 0.2);
+}
+
+// The real flight scene, with the field and helicopter chosen in the "Field" settings file.
+TEST_F(Render, FlightSceneShowsTheChosenFieldAndHelicopter)
+{
+    testsupport::TempDataDir dir;
+    Image views[2][2];
+    for (int field = 1; field <= 2; ++field)
+        for (int heli = 0; heli < 2; ++heli) {
+            const char* name = heli ? "Goblin380" : "Logo600";
+            SCOPED_TRACE(std::string("field ") + std::to_string(field) + " " + name);
+            dir.write("settings/Field.txt", std::string("field_1=") + (field == 1 ? "True" : "False") +
+                                                "\nfield_2=" + (field == 2 ? "True" : "False") +
+                                                "\nheliName=" + name + "\n");
+            SceneManager::clearRegistry();
+            app::registerScenes();
+            Application application;
+            app::configureEngine(application);
+            ASSERT_TRUE(application.start("Field"));
+            application.frame(0.02f);
+            views[field - 1][heli] = renderer->render();
+            Stats s = luminance(views[field - 1][heli]);
+            EXPECT_GT(s.deviation, 12.0);
+            SceneManager::unload();
+        }
+    EXPECT_GT(difference(views[0][0], views[1][0]), 20.0);
+    EXPECT_GT(difference(views[0][0], views[0][1]), 0.2);
 }
 
 TEST_F(Render, WorldAxesAppearWhereTheCameraSaysNotMirrored)

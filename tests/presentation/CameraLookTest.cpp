@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "presentation/Camera_look.h"
 #include "presentation/shadowLookAt.h"
@@ -182,4 +183,35 @@ TEST_F(CameraLookTest, NothingHappensWithoutATarget)
     EXPECT_EQ(look->transform().rotation(), before);
     EXPECT_EQ(shadow->transform().rotation(), glm::quat(1, 0, 0, 0));
     EXPECT_FLOAT_EQ(camera->fieldOfView, 30.0f);
+}
+
+TEST(CameraLookTargets, AreForgottenWithTheSceneThatHoldsThem)
+{
+    SceneManager::clearRegistry();
+    SceneManager::registerScene("Field", [](Scene& scene) {
+        GameObject* heli = scene.createObject("heli_target");
+        scene.createObject("Pilot")->addComponent<Camera_look>();
+        scene.createObject("shadow")->addComponent<shadowLookAt>();
+        Camera_look::target = &heli->transform();
+        shadowLookAt::obj = &heli->transform();
+    });
+    SceneManager::registerScene("Main_menu", [](Scene& scene) { scene.createObject("menu"); });
+    ASSERT_TRUE(SceneManager::loadNow("Field"));
+    EXPECT_NE(Camera_look::target, nullptr);
+
+    ASSERT_TRUE(SceneManager::loadNow("Main_menu"));
+    EXPECT_EQ(Camera_look::target, nullptr);
+    EXPECT_EQ(shadowLookAt::obj, nullptr);
+
+    // A target in a scene that lives on stays.
+    ASSERT_TRUE(SceneManager::loadNow("Field"));
+    Scene other("other");
+    GameObject* elsewhere = other.createObject("elsewhere");
+    Camera_look::target = &elsewhere->transform();
+    ASSERT_TRUE(SceneManager::loadNow("Main_menu"));
+    EXPECT_EQ(Camera_look::target, &elsewhere->transform());
+    EXPECT_EQ(shadowLookAt::obj, nullptr);
+    Camera_look::target = nullptr;
+    SceneManager::unload();
+    SceneManager::clearRegistry();
 }

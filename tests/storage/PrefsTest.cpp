@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -239,3 +240,27 @@ TEST_F(PrefsTest, DecimalCommaLocaleFiles)
 }
 
 } // namespace
+
+TEST_F(PrefsTest, UnchangedSaveLeavesTheFileAlone)
+{
+    auto write = [](float mass) {
+        SavePrefs prefs("userPrefs");
+        prefs.save("mass", mass);
+        prefs.close();
+    };
+    const auto path = dir.path() / "settings" / "userPrefs.txt";
+    auto inode = [&path] {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_ino;
+    };
+    write(1.0f);
+    const auto first = inode();
+    write(1.0f);
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(dir.read("settings/userPrefs.txt"), "mass=1\n");
+    write(2.0f);
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(dir.read("settings/userPrefs.txt"), "mass=2\n");
+    EXPECT_EQ(settingsEntries(), std::vector<std::string>{"userPrefs.txt"});
+}

@@ -88,7 +88,7 @@ TEST(Script, CommandsRunInTheFirstFrameWhoseStartReachesTheirTime)
     Script s = parse("0 mark a\n0.5 mark b\n0.51 mark c\n", table);
     engine::ScriptedInput input;
     engine::Application app;
-    RunContext context{input, app};
+    RunContext context{input, app, {}};
     std::vector<std::pair<int, std::string>> frames;
     for (int k = 0; k < 32; ++k) {
         ran.clear();

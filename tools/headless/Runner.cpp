@@ -16,7 +16,7 @@
 #include "engine/input/InputSettings.h"
 #include "engine/input/ScriptedInput.h"
 #include "headless/Trace.h"
-#include "headless/UiCommands.h"
+#include "headless/WidgetCommands.h"
 
 namespace headless {
 namespace {
@@ -41,6 +41,18 @@ const std::vector<OptionSpec>& optionTable()
         {"--script", "FILE", "input script", [](Options& o, const std::string& v) { o.script = v; }},
         {"--trace", "FILE", "CSV trace, one row per physics step", [](Options& o, const std::string& v) { o.trace = v; }},
         {"--log", nullptr, "engine log to stderr", [](Options& o, const std::string&) { o.log = true; }},
+        {"--render", nullptr, "draw with the real renderer (needs a display), for shot",
+         [](Options& o, const std::string&) { o.render = true; }},
+        {"--size", "WxH", "picture size with --render (default 1280x720)",
+         [](Options& o, const std::string& v) {
+             auto x = v.find('x');
+             if (x == std::string::npos)
+                 throw ScriptError("bad size \"" + v + "\"");
+             o.width = static_cast<int>(parseNumber(v.substr(0, x), "width"));
+             o.height = static_cast<int>(parseNumber(v.substr(x + 1), "height"));
+             if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
+                 throw ScriptError("bad size \"" + v + "\"");
+         }},
         {"--help", nullptr, "this text", [](Options& o, const std::string&) { o.help = true; }},
     };
     return table;
@@ -86,11 +98,20 @@ CommandTable defaultCommands(const engine::InputSettings& settings)
 {
     CommandTable table;
     addInputCommands(table, settings);
-    addUiCommands(table);
+    addWidgetCommands(table);
+    table.add("shot", {"shot FILE.png", 1, 1, [](const std::vector<std::string>& args) -> Action {
+                           std::string file = args[0];
+                           return [file](RunContext& c) {
+                               if (!c.shot)
+                                   throw CommandError("shot " + file + ": needs --render");
+                               if (!c.shot(file))
+                                   throw CommandError("shot " + file + ": the picture could not be written");
+                           };
+                       }});
     return table;
 }
 
-int run(const Options& options, std::ostream& err)
+int run(const Options& options, std::ostream& err, const RendererFactory& rendererFactory)
 {
     engine::Log::setEcho(options.log);
     engine::Platform::resetQuit();
@@ -135,12 +156,30 @@ int run(const Options& options, std::ostream& err)
         err << program << ": scene \"" << options.scene << "\" could not be built\n";
         code = 1;
     } else {
-        RunContext context{*input, app};
+        RunContext context{*input, app, {}};
+        std::unique_ptr<FrameRenderer> renderer;
+        if (options.render) {
+            std::string why = "this build has no renderer";
+            if (rendererFactory)
+                renderer = rendererFactory(options.width, options.height, why);
+            if (!renderer) {
+                err << program << ": --render: " << why << "\n";
+                engine::SceneManager::unload();
+                engine::Input::reset();
+                return 2;
+            }
+            context.shot = [&renderer](const std::string& path) { return renderer->shot(path); };
+        }
         // Frame k starts at k/60 s; the run ends before the frame that would start at `seconds`.
         const long frames = static_cast<long>(std::ceil(options.seconds / frameTime - 1e-6));
-        for (long k = 0; k < frames && !engine::Platform::quitRequested(); ++k) {
-            script.runDue(static_cast<double>(k) * frameTime, context);
-            app.frame(static_cast<float>(frameTime));
+        try {
+            for (long k = 0; k < frames && !engine::Platform::quitRequested(); ++k) {
+                script.runDue(static_cast<double>(k) * frameTime, context);
+                app.frame(static_cast<float>(frameTime));
+            }
+        } catch (const CommandError& e) {
+            err << program << ": " << e.what() << "\n";
+            code = 3;
         }
     }
     engine::SceneManager::unload();
@@ -149,7 +188,7 @@ int run(const Options& options, std::ostream& err)
     return code;
 }
 
-int headlessMain(int argc, char** argv)
+int headlessMain(int argc, char** argv, const RendererFactory& renderer)
 {
     Options options;
     try {
@@ -162,7 +201,7 @@ int headlessMain(int argc, char** argv)
         std::cout << usage();
         return 0;
     }
-    return run(options, std::cerr);
+    return run(options, std::cerr, renderer);
 }
 
 } // namespace headless

@@ -2,8 +2,11 @@
 // helisim-headless: runs the application's scenes without window or sound, in fixed frames of
 // 1/60 s, with input from a script and an optional per-step flight trace. The data folder is
 // the current working directory. Exit codes: 0 done, 2 bad options, script, scene or file
-// (nothing has run), 1 the first scene could not be built.
+// (nothing has run), 1 the first scene could not be built, 3 a script command could not act
+// (a widget the screen lacks, a shot without --render; the run ends there).
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@ struct Options {
     std::string script;               // script file, none when empty
     std::string trace;                // trace file, none when empty
     bool log = false;                 // engine log to stderr
+    bool render = false;              // draw with the real renderer (needs a display) for `shot`
+    int width = 1280, height = 720;   // picture size with --render, pixels
     bool help = false;
 };
 
@@ -30,9 +35,18 @@ std::string usage();
 // The runner's script commands: the input commands, then those other parts add.
 CommandTable defaultCommands(const engine::InputSettings& settings);
 
+// What --render draws with: made once the first scene exists; shot() draws the active scene
+// and the UI and writes a PNG.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual bool shot(const std::string& pngPath) = 0;
+};
+using RendererFactory = std::function<std::unique_ptr<FrameRenderer>(int width, int height, std::string& error)>;
+
 // Checks everything, then runs; messages go to `err`. Returns the exit code.
-int run(const Options& options, std::ostream& err);
+int run(const Options& options, std::ostream& err, const RendererFactory& renderer = {});
 // parseOptions, then run (or the usage text for --help).
-int headlessMain(int argc, char** argv);
+int headlessMain(int argc, char** argv, const RendererFactory& renderer = {});
 
 } // namespace headless

@@ -68,13 +68,30 @@ void addInputCommands(CommandTable& table, const engine::InputSettings& settings
     }});
 }
 
-std::vector<std::string> splitWords(const std::string& line)
+namespace {
+
+bool isBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+
+std::string trimmed(const std::string& text, size_t from)
 {
+    size_t start = text.find_first_not_of(" \t\r\n", from);
+    size_t end = text.find_last_not_of(" \t\r\n");
+    return start == std::string::npos ? std::string() : text.substr(start, end - start + 1);
+}
+
+std::vector<std::string> split(const std::string& line, size_t maxWords, std::string* rest)
+{
+    if (maxWords == 0 && rest) {
+        *rest = trimmed(line, 0);
+        return {};
+    }
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
     bool quoted = false;
-    for (char ch : line) {
+    size_t i = 0;
+    for (; i < line.size(); ++i) {
+        char ch = line[i];
         if (quoted) {
             if (ch == '"')
                 quoted = false;
@@ -85,11 +102,15 @@ std::vector<std::string> splitWords(const std::string& line)
             inWord = true;
         } else if (ch == '#') {
             break;
-        } else if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
+        } else if (isBlank(ch)) {
             if (inWord)
                 words.push_back(word);
             word.clear();
             inWord = false;
+            if (words.size() == maxWords && rest) {
+                *rest = trimmed(line, i);
+                return words;
+            }
         } else {
             word += ch;
             inWord = true;
@@ -99,19 +120,40 @@ std::vector<std::string> splitWords(const std::string& line)
         throw ScriptError("unterminated quote");
     if (inWord)
         words.push_back(word);
+    if (rest)
+        rest->clear();
     return words;
+}
+
+// The rest-of-line argument: an enclosing pair of double quotes is removed.
+std::string unquote(const std::string& text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> splitWords(const std::string& line) { return split(line, static_cast<size_t>(-1), nullptr); }
+
+std::vector<std::string> splitWords(const std::string& line, size_t maxWords, std::string& rest)
+{
+    return split(line, maxWords, &rest);
 }
 
 Script Script::parse(const std::string& text, const std::string& file, const CommandTable& table)
 {
     Script script;
+    script.file_ = file;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
         try {
-            auto words = splitWords(line);
+            std::string rest;
+            auto words = splitWords(line, 2, rest);
             if (words.empty())
                 continue;
             double time = parseNumber(words[0], "time");
@@ -122,7 +164,15 @@ Script Script::parse(const std::string& text, const std::string& file, const Com
             const CommandSpec* spec = table.find(words[1]);
             if (!spec)
                 throw ScriptError("unknown command \"" + words[1] + "\"");
-            std::vector<std::string> args(words.begin() + 2, words.end());
+            std::vector<std::string> args;
+            if (spec->lastTakesRest && spec->maxArgs > 0) {
+                std::string tail;
+                args = splitWords(rest, static_cast<size_t>(spec->maxArgs - 1), tail);
+                if (static_cast<int>(args.size()) == spec->maxArgs - 1)
+                    args.push_back(unquote(tail));
+            } else {
+                args = splitWords(rest);
+            }
             int n = static_cast<int>(args.size());
             if (n < spec->minArgs || (spec->maxArgs >= 0 && n > spec->maxArgs))
                 throw ScriptError("wrong number of arguments, expected " + spec->usage);
@@ -151,8 +201,13 @@ void Script::runDue(double frameTime, RunContext& context)
 {
     // The tolerance keeps a command at 0.5 s from slipping a frame through rounding.
     while (next_ < commands_.size() && commands_[next_].time <= frameTime + 1e-9) {
-        commands_[next_].action(context);
+        const ScriptCommand& command = commands_[next_];
         ++next_;
+        try {
+            command.action(context);
+        } catch (const CommandError& e) {
+            throw CommandError(file_ + ":" + std::to_string(command.line) + ": " + e.what());
+        }
     }
 }
 

@@ -24,10 +24,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A command that cannot do its work when its time comes (a widget the screen lacks); it ends
+// the run. Thrown by actions without file and line; Script::runDue adds them.
+class CommandError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // What commands act on while the run goes.
 struct RunContext {
     engine::ScriptedInput& input;
     engine::Application& app;
+    // Saves the present frame as a PNG; empty without --render.
+    std::function<bool(const std::string& pngPath)> shot;
 };
 
 using Action = std::function<void(RunContext&)>;
@@ -39,6 +48,9 @@ struct CommandSpec {
     // Checks the arguments (throwing ScriptError with a message without file and line) and
     // returns what the command does when its time comes.
     std::function<Action(const std::vector<std::string>& args)> parse;
+    // The last argument is the rest of the line as it stands ('#' and blanks included, an
+    // enclosing pair of double quotes removed, possibly empty); the others are words.
+    bool lastTakesRest = false;
 };
 
 class CommandTable {
@@ -77,17 +89,22 @@ public:
     // Commands in time order (file order among equal times).
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 
-    // Runs every command not run yet whose time is at most `frameTime` (s).
+    // Runs every command not run yet whose time is at most `frameTime` (s). A CommandError
+    // of an action comes out as "<file>:<line>: <message>".
     void runDue(double frameTime, RunContext& context);
     bool finished() const { return next_ >= commands_.size(); }
 
 private:
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
+    std::string file_;
 };
 
 // Splits a line into words: blanks separate, "..." keeps blanks, '#' outside quotes ends the
 // line. Throws ScriptError "unterminated quote" (without file and line).
 std::vector<std::string> splitWords(const std::string& line);
+// The first `maxWords` words only; `rest` receives the text after them and the blanks that
+// follow, as it stands, without trailing blanks ("" when the line ends first).
+std::vector<std::string> splitWords(const std::string& line, size_t maxWords, std::string& rest);
 
 } // namespace headless

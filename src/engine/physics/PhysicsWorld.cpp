@@ -436,14 +436,18 @@ struct PhysicsWorld::Impl {
     }
 
     // Puts the body where its object is (a teleport: velocities stay, interpolation restarts).
+    // A body only turned in place (a rotor spun through its transform) keeps its drawn path,
+    // so it stays with the body it hangs on between steps.
     void place(PhysicsBodyRecord& r, const glm::vec3& position, const glm::quat& rotation)
     {
         btTransform tr(toBt(rotation), toBt(position + rotation * r.builtCenterOfMass));
         r.body->setCenterOfMassTransform(tr);
+        const bool turnedOnly = r.body && position == r.writtenPosition && r.component->stepped_;
         r.writtenPosition = position;
         r.writtenRotation = rotation;
         RigidBody& rb = *r.component;
-        rb.previousPosition_ = rb.currentPosition_ = position;
+        if (!turnedOnly)
+            rb.previousPosition_ = rb.currentPosition_ = position;
         rb.previousRotation_ = rb.currentRotation_ = rotation;
         rb.stepped_ = true;
     }

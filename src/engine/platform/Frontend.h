@@ -51,6 +51,7 @@ public:
 
     void toggleFullscreen();
     SDL_Window* window() const { return window_.window(); }
+    void* glContext() const { return window_.context(); }
     GlRenderer& renderer() { return renderer_; }
 
 private:

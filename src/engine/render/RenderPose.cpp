@@ -11,9 +11,7 @@ namespace engine {
 
 Pose interpolatedBodyPose(const RigidBody& body, float alpha)
 {
-    // The one place that asks the physics for a drawn pose.
-    (void)alpha;
-    return {body.transform().position(), body.transform().rotation()};
+    return {body.interpolatedPosition(alpha), body.interpolatedRotation(alpha)};
 }
 
 glm::mat4 renderWorldMatrix(const Transform& transform, float alpha)

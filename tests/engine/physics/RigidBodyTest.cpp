@@ -254,6 +254,23 @@ TEST_F(PhysicsTest, InterpolatesBetweenTheLastTwoSteps)
     EXPECT_NEAR(glm::angle(half), 0.03f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, TurningABodyInPlaceKeepsItsDrawnPath)
+{
+    RigidBody* body = makeSphere("rotor", {0, 5, 0});
+    body->setUseGravity(false);
+    body->setVelocity({1, 0, 0});
+    step(2);
+    // Spun through its transform, as the motor turns a rotor: only the rotation teleports.
+    body->transform().rotate(glm::vec3(0, 1, 0), 30.0f);
+    step(1);
+    EXPECT_NEAR(body->interpolatedPosition(0.0f).x, 0.04f, 1e-5f);
+    EXPECT_NEAR(body->interpolatedPosition(1.0f).x, 0.06f, 1e-5f);
+    // A move of the position is a teleport: the drawn path starts again there.
+    body->transform().setPosition({3, 5, 0});
+    step(1);
+    EXPECT_NEAR(body->interpolatedPosition(0.0f).x, 3.0f, 1e-5f);
+}
+
 TEST_F(PhysicsTest, CollidersJoinTheirBodyInAnyOrderAndWhenAddedLater)
 {
     makeGround();

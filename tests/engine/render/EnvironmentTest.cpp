@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderPose.h"
@@ -63,28 +64,46 @@ TEST(RenderSettings, SunIsForgottenWithItsScene)
     SceneManager::clearRegistry();
 }
 
-TEST(RenderPose, ChildOfABodyKeepsItsOffset)
+TEST(RenderPose, ObjectsOnABodyAreDrawnBetweenItsLastTwoSteps)
 {
     Scene scene("pose");
     GameObject* heli = scene.createObject("heli");
-    heli->addComponent<RigidBody>();
-    heli->transform().setPosition({1, 2, 3});
-    heli->transform().setEulerAngles({10, 40, 5});
-    heli->transform().setLocalScale({2, 2, 2});
-    GameObject* mid = scene.createObject("model", heli);
-    mid->transform().setLocalPosition({0, 0.3f, 0});
-    GameObject* rotor = scene.createObject("rotor", mid);
-    rotor->transform().setLocalPosition({0.1f, 0.2f, 0});
+    auto* body = heli->addComponent<RigidBody>();
+    body->setUseGravity(false);
+    GameObject* model = scene.createObject("model", heli);
+    model->transform().setLocalPosition({0, 0.3f, 0});
+    GameObject* rotor = scene.createObject("rotor", model);
+    rotor->transform().setLocalPosition({0, 0.2f, 0});
     rotor->transform().setLocalEulerAngles({0, 70, 0});
-
-    for (float alpha : {0.0f, 0.5f, 1.0f}) {
-        glm::mat4 drawn = renderWorldMatrix(rotor->transform(), alpha);
-        glm::mat4 now = rotor->transform().localToWorldMatrix();
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r)
-                EXPECT_NEAR(drawn[c][r], now[c][r], 1e-4f);
-    }
     GameObject* loose = scene.createObject("loose");
     loose->transform().setPosition({4, 5, 6});
+
+    // Before the body has stepped, the plain pose.
+    glm::mat4 drawn = renderWorldMatrix(rotor->transform(), 0.5f);
+    glm::mat4 now = rotor->transform().localToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(drawn[c][r], now[c][r], 1e-5f);
+
+    body->setVelocity({1, 0, 0});
+    for (int i = 0; i < 2; ++i)
+        scene.physicsStep(0.02f);  // x: 0.02, then 0.04
+    ASSERT_NEAR(heli->transform().position().x, 0.04f, 1e-5f);
+
+    struct Case {
+        float alpha, x;
+    };
+    for (Case c : {Case{0.0f, 0.02f}, Case{0.5f, 0.03f}, Case{1.0f, 0.04f}}) {
+        glm::vec3 p = glm::vec3(renderWorldMatrix(rotor->transform(), c.alpha)[3]);
+        EXPECT_NEAR(p.x, c.x, 1e-5f) << c.alpha;
+        EXPECT_NEAR(p.y, 0.5f, 1e-5f);
+        // The rotor keeps its own turn.
+        glm::vec3 forward = glm::vec3(renderWorldMatrix(rotor->transform(), c.alpha)[2]);
+        EXPECT_NEAR(glm::dot(forward, rotor->transform().forward()), 1.0f, 1e-5f);
+    }
+    // The frame's factor as the main loop sets it.
+    Time::setInterpolationAlpha(0.25f);
+    EXPECT_NEAR(renderPosition(model->transform()).x, 0.025f, 1e-5f);
     EXPECT_EQ(renderPosition(loose->transform()), glm::vec3(4, 5, 6));
+    Time::setInterpolationAlpha(0.0f);
 }

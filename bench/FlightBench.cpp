@@ -1,0 +1,125 @@
+// The whole flight step of the scene "Field" (every component's physics-step work: the flight
+// model's stages, motor, gyro, strike check, and the Bullet world) in a steady hover, beside
+// the bare world step of the same bodies; and a headless minute of flight in frames of 1/60 s.
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+
+#include "app/HeadlessSim.h"
+#include "app/Scenes.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "flight/Heli_physics.h"
+
+namespace {
+
+constexpr int settleSteps = 2500;  // 25 s of flight: spool-up, climb, steady hover
+
+// The flight scene in a steady hover in a scratch data folder.
+struct HoveringFlight {
+    explicit HoveringFlight(bool enableLogs)
+    {
+        ok = sim.startFlight(enableLogs);
+        heli = sim.flight();
+        for (int i = 0; ok && i < settleSteps; ++i)
+            step();
+    }
+    void step()
+    {
+        app::HeadlessSim::setSticks(pilot.sticks(*heli));
+        sim.step();
+    }
+
+    bench::ScratchDataDir dir;
+    app::HeadlessSim sim;
+    app::HoverPilot pilot;
+    Heli_physics* heli = nullptr;
+    bool ok = false;
+};
+
+void flightSteps(benchmark::State& state, bool enableLogs)
+{
+    HoveringFlight flight(enableLogs);
+    if (!flight.ok) {
+        state.SkipWithError("the flight scene could not be built");
+        return;
+    }
+    for (auto _ : state)
+        flight.step();
+}
+
+void FlightStep(benchmark::State& state) { flightSteps(state, false); }
+BENCHMARK(FlightStep);
+
+void FlightStepLogging(benchmark::State& state) { flightSteps(state, true); }
+BENCHMARK(FlightStepLogging);
+
+// The same scene's world stepped alone. The flight model brings the helicopter's gravity and
+// lift; here a force carries the rotors' weight so the hover holds without it.
+void BareWorldStep(benchmark::State& state)
+{
+    HoveringFlight flight(false);
+    if (!flight.ok) {
+        state.SkipWithError("the flight scene could not be built");
+        return;
+    }
+    engine::Scene& scene = *flight.sim.scene();
+    engine::RigidBody* body = flight.sim.flight()->CG_rb;
+    float rotorMass = 0.0f;
+    for (const char* tag : {"rotor_model", "rotor_collider"})
+        if (engine::GameObject* o = scene.findWithTag(tag))
+            if (auto* rb = o->getComponent<engine::RigidBody>())
+                rotorMass += rb->mass();
+    const glm::vec3 carry(0.0f, rotorMass * engine::PhysicsWorld::defaultGravity, 0.0f);
+    body->setVelocity(glm::vec3(0.0f));
+    body->setAngularVelocity(glm::vec3(0.0f));
+    for (auto _ : state) {
+        body->addForce(carry);
+        scene.physicsStep(app::physicsStep);
+    }
+}
+BENCHMARK(BareWorldStep);
+
+// The pilot alone (part of every FlightStep iteration).
+void HoverPilotSticks(benchmark::State& state)
+{
+    HoveringFlight flight(false);
+    if (!flight.ok) {
+        state.SkipWithError("the flight scene could not be built");
+        return;
+    }
+    for (auto _ : state)
+        app::HeadlessSim::setSticks(flight.pilot.sticks(*flight.heli));
+}
+BENCHMARK(HoverPilotSticks);
+
+const bool ratios = bench::addRatio("flight step / bare world step", "FlightStep", "BareWorldStep") &&
+                    bench::addRatio("flight step with logging / bare world step", "FlightStepLogging",
+                                    "BareWorldStep");
+
+// A minute of hovering flight, headless, frames of 1/60 s, from building the scene on.
+void HeadlessMinute(benchmark::State& state)
+{
+    bench::ScratchDataDir dir;
+    constexpr double seconds = 60.0;
+    constexpr float frameTime = 1.0f / 60.0f;
+    for (auto _ : state) {
+        app::HeadlessSim sim;
+        app::HoverPilot pilot;
+        if (!sim.startFlight(false)) {
+            state.SkipWithError("the flight scene could not be built");
+            return;
+        }
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+            pilot.fly(sim);
+            sim.frame(frameTime);
+        }
+    }
+    state.counters["realtime_factor"] =
+        benchmark::Counter(seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(HeadlessMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

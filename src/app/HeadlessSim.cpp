@@ -1,0 +1,117 @@
+#include "app/HeadlessSim.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Scenes.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "engine/physics/RigidBody.h"
+#include "flight/Heli_physics.h"
+
+namespace app {
+
+HeadlessSim::HeadlessSim()
+{
+    engine::Input::reset();
+    engine::SceneManager::clearRegistry();
+    registerScenes();
+    configureEngine(app_);
+}
+
+HeadlessSim::~HeadlessSim()
+{
+    engine::SceneManager::unload();
+    engine::Input::reset();
+}
+
+bool HeadlessSim::start(const std::string& scene)
+{
+    return engine::SceneManager::hasScene(scene) && app_.start(scene);
+}
+
+bool HeadlessSim::startFlight(bool enableLogs)
+{
+    if (!start("Field"))
+        return false;
+    Heli_physics* heli = flight();
+    if (!heli)
+        return false;
+    heli->enableLogs = enableLogs;
+    return true;
+}
+
+void HeadlessSim::setSticks(const Sticks& sticks)
+{
+    auto& axes = engine::Input::state().axes;
+    axes["Axis_1"] = sticks.collective;
+    axes["Axis_2"] = sticks.rudder;
+    axes["Axis_3"] = sticks.aileron;
+    axes["Axis_4"] = sticks.elevator;
+    axes["Axis_5"] = sticks.throttle;
+}
+
+engine::Scene* HeadlessSim::scene() const { return engine::SceneManager::activeScene(); }
+
+Heli_physics* HeadlessSim::flight() const
+{
+    engine::Scene* s = scene();
+    Heli_physics* heli = s ? s->findComponent<Heli_physics>() : nullptr;
+    return heli && !heli->gameObject().destroyed() ? heli : nullptr;
+}
+
+namespace {
+
+constexpr float climbGain = 0.08f;       // collective per m of height error
+constexpr float climbDamping = 0.12f;    // collective per m/s of climb
+constexpr float driftGain = 2.0f;        // deg of tilt per m/s of drift
+constexpr float positionGain = 1.0f;     // deg of tilt per m off the start
+constexpr float maxTilt = 8.0f;          // deg
+constexpr float tiltGain = 0.04f;        // stick per deg of tilt error
+constexpr float yawDamping = 0.3f;       // stick per rad/s of yaw rate
+
+float limit(float v, float range) { return std::clamp(v, -range, range); }
+
+} // namespace
+
+Sticks HoverPilot::sticks(const Heli_physics& heli) const
+{
+    Sticks s;
+    s.throttle = settings_.throttle;
+    if (heli.timer < settings_.spoolUpTime)
+        return s;
+
+    const engine::Transform& body = heli.transform();
+    const glm::vec3 p = body.position();
+    const glm::vec3 v = heli.CG_rb ? heli.CG_rb->velocity() : glm::vec3(0.0f);
+    s.collective = std::clamp(
+        settings_.hoverCollective + climbGain * (settings_.height - p.y) - climbDamping * v.y, -1.0f, 1.0f);
+
+    // The nose points along the body's -x axis, the right side along +z. Tilt the disc against
+    // the drift (and back towards the start); the gyro holds the rates the sticks ask for.
+    const glm::vec3 nose = body.transformDirection(glm::vec3(-1.0f, 0.0f, 0.0f));
+    const glm::vec3 right = body.transformDirection(glm::vec3(0.0f, 0.0f, 1.0f));
+    const glm::vec3 forwardFlat = glm::normalize(glm::vec3(nose.x, 0.0f, nose.z) + glm::vec3(1e-6f, 0.0f, 0.0f));
+    const glm::vec3 rightFlat(forwardFlat.z, 0.0f, -forwardFlat.x);
+    const float forwardSpeed = glm::dot(v, forwardFlat);
+    const float rightSpeed = glm::dot(v, rightFlat);
+    const float forwardOffset = glm::dot(p, forwardFlat);
+    const float rightOffset = glm::dot(p, rightFlat);
+    const float wantNoseDown = limit(driftGain * -forwardSpeed + positionGain * -forwardOffset, maxTilt);
+    const float wantRightDown = limit(driftGain * rightSpeed + positionGain * rightOffset, maxTilt) * -1.0f;
+    const float noseDown = -glm::degrees(std::asin(std::clamp(nose.y, -1.0f, 1.0f)));
+    const float rightDown = -glm::degrees(std::asin(std::clamp(right.y, -1.0f, 1.0f)));
+    s.elevator = limit(tiltGain * (wantNoseDown - noseDown), 1.0f);
+    s.aileron = limit(tiltGain * (wantRightDown - rightDown), 1.0f);
+    const float yawRate = heli.bodyRates().y;
+    s.rudder = limit(-yawDamping * yawRate, 1.0f);
+    return s;
+}
+
+void HoverPilot::fly(const HeadlessSim& sim) const
+{
+    if (const Heli_physics* heli = sim.flight())
+        HeadlessSim::setSticks(sticks(*heli));
+}
+
+} // namespace app

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilder.h"
+#include "screens/Field_change.h"
+#include "screens/Heli_change.h"
+#include "screens/ScreenFixture.h"
+#include "storage/HeliName.h"
+
+using engine::ui::Toggle;
+
+namespace {
+
+class FieldChoice : public screentest::ScreenTest {
+protected:
+    bool on(const char* toggle) { return widget<Toggle>(toggle).isOn(); }
+};
+
+// The choice component with four independent toggles, so that any combination can be set.
+void buildLooseChoice(engine::Scene& scene)
+{
+    engine::GameObject& canvas = engine::ui::createCanvas(scene);
+    auto* choice = canvas.addComponent<Field_change>();
+    choice->toggle1 = &engine::ui::addWidget<Toggle>(canvas, "toggle1", {});
+    choice->toggle2 = &engine::ui::addWidget<Toggle>(canvas, "toggle2", {});
+    choice->toggle_Goblin380 = &engine::ui::addWidget<Toggle>(canvas, "toggle_Goblin380", {});
+    choice->toggle_Logo600 = &engine::ui::addWidget<Toggle>(canvas, "toggle_Logo600", {});
+}
+
+} // namespace
+
+TEST_F(FieldChoice, WithoutFileShowsFieldOneAndGoblinAndBackStoresThem)
+{
+    open("Field_change");
+    EXPECT_TRUE(on("toggle1"));
+    EXPECT_FALSE(on("toggle2"));
+    EXPECT_TRUE(on("toggle_Goblin380"));
+    EXPECT_FALSE(on("toggle_Logo600"));
+    EXPECT_EQ(readHeliName(), "Logo600");  // until the choice is stored
+    press("Back");
+    EXPECT_EQ(screen(), "Main_menu");
+    EXPECT_EQ(dir.read("settings/Field.txt"), "field_1=True\nfield_2=False\nGoblin380=True\nLogo600=False\nheliName=Goblin380\n");
+}
+
+TEST_F(FieldChoice, EachPairIsAChoiceOfOneAndEveryChangeIsLogged)
+{
+    open("Field_change");
+    log.clear();
+    ASSERT_TRUE(engine::ui::setToggle("toggle2", true));
+    ASSERT_TRUE(engine::ui::setToggle("toggle_Logo600", true));
+    EXPECT_FALSE(on("toggle1"));
+    EXPECT_FALSE(on("toggle_Goblin380"));
+    EXPECT_FALSE(engine::ui::setToggle("toggle_Logo600", false));  // a tap cannot leave none chosen
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"Toggle 1 - changed", "Toggle 2 - changed",
+                                                        "Changed to Goblin 380", "Changed to Logo 600"}));
+    press("Back");
+    EXPECT_EQ(dir.read("settings/Field.txt"), "field_1=False\nfield_2=True\nGoblin380=False\nLogo600=True\nheliName=Logo600\n");
+    EXPECT_EQ(readHeliName(), "Logo600");
+
+    press("Field_change");
+    EXPECT_TRUE(on("toggle2"));
+    EXPECT_TRUE(on("toggle_Logo600"));
+    EXPECT_FALSE(on("toggle1"));
+    EXPECT_TRUE(log.contains("Toggle 1 - changed"));  // switched off by loading: its listener heard it
+}
+
+TEST_F(FieldChoice, BothOrNeitherHelicopterStoredAsTheTogglesStand)
+{
+    engine::SceneManager::registerScene("loose", buildLooseChoice);
+    open("loose");
+    ASSERT_TRUE(engine::ui::setToggle("toggle_Logo600", true));  // Goblin380 is on by default
+    component<Field_change>().Back();
+    frame();  // on to the main menu
+    EXPECT_EQ(dir.read("settings/Field.txt"),
+              "field_1=True\nfield_2=False\nGoblin380=True\nLogo600=True\nheliName=Goblin380\nheliName=Logo600\n");
+    EXPECT_EQ(readHeliName(), "Goblin380");
+
+    open("loose");
+    ASSERT_TRUE(engine::ui::setToggle("toggle_Logo600", false));
+    ASSERT_TRUE(engine::ui::setToggle("toggle_Goblin380", false));
+    component<Field_change>().Back();
+    frame();
+    EXPECT_EQ(dir.read("settings/Field.txt"), "field_1=True\nfield_2=False\nGoblin380=False\nLogo600=False\n");
+    EXPECT_EQ(readHeliName(), "Logo600");
+
+    open("Field_change");  // the real screen shows neither chosen, too
+    EXPECT_FALSE(on("toggle_Goblin380"));
+    EXPECT_FALSE(on("toggle_Logo600"));
+}
+
+TEST_F(FieldChoice, HeliChangeShowsTheChosenModelAndAimsAtIt)
+{
+    engine::SceneManager::registerScene("models", [](engine::Scene& s) {
+        engine::GameObject* helis = s.createObject("Helis");
+        for (const char* model : {"Logo600_model", "Goblin380_model"}) {
+            engine::GameObject* m = s.createObject(model, helis);
+            s.createObject(std::string(model) + "_body", m);
+        }
+        helis->addComponent<Heli_change>();
+    });
+    struct Case {
+        const char* field;  // "Field" file content, nullptr for none
+        float number;
+        const char* shown;  // the active model, nullptr for none
+        const char* message;
+    };
+    const Case cases[] = {
+        {nullptr, 0, "Logo600_model", "Loaded Heli - Logo600, number - 0"},
+        {"heliName=Goblin380\n", 1, "Goblin380_model", "Loaded Heli - Goblin380, number - 1"},
+        {"heliName=Logo\n", 0, "Logo600_model", "Loaded Heli - Logo, number - 0"},  // a part of the name matches
+        {"heliName=Raptor\n", -1, nullptr, "Loaded Heli - Raptor, number - -1"},
+    };
+    std::vector<std::string> targets;
+    Heli_change::onTarget = [&targets](engine::Transform* t) { targets.push_back(t->gameObject().name()); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::filesystem::remove_all(dir.path() / "settings");
+        if (c.field)
+            dir.write("settings/Field.txt", c.field);
+        targets.clear();
+        open("models");
+        EXPECT_EQ(component<Heli_change>().heli_number, c.number);
+        EXPECT_TRUE(log.contains(c.message));
+        engine::Scene& scene = *engine::SceneManager::activeScene();
+        for (const char* model : {"Logo600_model", "Goblin380_model"})
+            EXPECT_EQ(scene.findAnyWithName(model)->activeSelf(), c.shown && std::string(c.shown) == model) << model;
+        if (c.shown)
+            EXPECT_EQ(targets, std::vector<std::string>{std::string(c.shown) + "_body"});
+        else
+            EXPECT_TRUE(targets.empty());
+    }
+    Heli_change::onTarget = nullptr;
+}

@@ -1,0 +1,184 @@
+// The screens' layouts at a desktop and a phone-like window: everything on screen (or inside
+// its scroll view), nothing on top of anything else, every text fits its widget, and every
+// control large enough to tap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiTree.h"
+#include "screens/ScreenFixture.h"
+
+using namespace engine::ui;
+
+namespace {
+
+constexpr float glyphWidthEm = 0.52f;  // as Text::estimateHeight
+constexpr float minimumTapHeight = 24.0f;  // pixels
+constexpr float tolerance = 0.5f;          // pixels
+constexpr float smallestText = 26.0f;      // canvas units: 13 pixels at 800x360
+
+size_t glyphs(const std::string& s)
+{
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+float textWidth(const std::string& s, float fontSize) { return static_cast<float>(glyphs(s)) * glyphWidthEm * fontSize; }
+
+bool solid(Widget* w)
+{
+    return dynamic_cast<Button*>(w) || dynamic_cast<Toggle*>(w) || dynamic_cast<Dropdown*>(w) ||
+           dynamic_cast<InputField*>(w) || dynamic_cast<Slider*>(w) || dynamic_cast<ScrollView*>(w) ||
+           dynamic_cast<Text*>(w);
+}
+bool tappable(Widget* w)
+{
+    return w->isInteractable() && (dynamic_cast<Button*>(w) || dynamic_cast<Toggle*>(w) ||
+                                   dynamic_cast<Dropdown*>(w) || dynamic_cast<InputField*>(w));
+}
+bool related(Widget* a, Widget* b)
+{
+    auto above = [](Widget* x, Widget* y) {
+        for (engine::Transform* t = &y->transform(); t; t = t->parent())
+            if (t == &x->transform())
+                return true;
+        return false;
+    };
+    return above(a, b) || above(b, a);
+}
+float area(const Rect& r) { return r.empty() ? 0.0f : r.width() * r.height(); }
+
+// The font size of a widget's text, 0 for a widget without text.
+float fontSize(Widget* w)
+{
+    if (auto* t = dynamic_cast<Text*>(w))
+        return t->fontSize;
+    if (auto* b = dynamic_cast<Button*>(w))
+        return b->fontSize;
+    if (auto* t = dynamic_cast<Toggle*>(w))
+        return t->fontSize;
+    if (auto* d = dynamic_cast<Dropdown*>(w))
+        return d->fontSize;
+    if (auto* f = dynamic_cast<InputField*>(w))
+        return f->fontSize;
+    return 0.0f;
+}
+
+// Why the text of a widget does not fit, or "".
+std::string textProblem(Widget* w)
+{
+    Rect r = w->rectTransform().rect();
+    if (auto* t = dynamic_cast<Text*>(w)) {
+        if (t->wrap)
+            return Text::estimateHeight(t->text, t->fontSize, r.width()) <= r.height() + 0.01f ? "" : "wrapped text too tall";
+        if (textWidth(t->text, t->fontSize) > r.width())
+            return "text too wide";
+        return t->fontSize <= r.height() ? "" : "text too tall";
+    }
+    if (auto* b = dynamic_cast<Button*>(w))
+        return textWidth(b->label, b->fontSize) + b->fontSize <= r.width() ? "" : "button label too wide";
+    if (auto* t = dynamic_cast<Toggle*>(w))  // the box takes a square of the height
+        return textWidth(t->label, t->fontSize) + r.height() <= r.width() ? "" : "toggle label too wide";
+    if (auto* d = dynamic_cast<Dropdown*>(w)) {
+        for (const std::string& o : d->options())
+            if (textWidth(o, d->fontSize) + r.height() > r.width())
+                return "option \"" + o + "\" too wide";
+    }
+    return "";
+}
+
+struct Window {
+    int width;
+    int height;
+};
+
+class ScreenLayout : public screentest::ScreenTest, public ::testing::WithParamInterface<std::tuple<const char*, Window>> {};
+class LongForms : public screentest::ScreenTest {};
+
+std::string layoutName(const ::testing::TestParamInfo<std::tuple<const char*, Window>>& info)
+{
+    const Window& w = std::get<1>(info.param);
+    return std::string(std::get<0>(info.param)) + "_" + std::to_string(w.width) + "x" + std::to_string(w.height);
+}
+
+} // namespace
+
+TEST_P(ScreenLayout, FitsTheWindow)
+{
+    auto [scene, window] = GetParam();
+    engine::Platform::setScreenSize(window.width, window.height);
+    open(scene);
+    std::vector<WidgetItem> items = collectWidgets(*engine::SceneManager::activeScene());
+    const Rect screenRect{{0, 0}, {static_cast<float>(window.width), static_cast<float>(window.height)}};
+
+    std::vector<std::pair<Widget*, Rect>> shown;
+    for (const WidgetItem& item : items) {
+        Widget* w = item.widget;
+        if (!solid(w))
+            continue;
+        Rect r = w->rectTransform().screenRect();
+        bool scrolled = item.clip.width() < screenRect.width() - tolerance || item.clip.height() < screenRect.height() - tolerance;
+        // Outside scroll views all of it is on screen; inside, all of its width is in the view.
+        if (!scrolled) {
+            // The screen-height rule of the long forms may push a view's top edge slightly off
+            // screen on small windows; its padding keeps the first line in view.
+            float above = tolerance;
+            if (auto* view = dynamic_cast<ScrollView*>(w))
+                above += view->padding * w->rectTransform().scaleFactor();
+            EXPECT_TRUE(r.min.x >= -tolerance && r.min.y >= -tolerance && r.max.x <= screenRect.max.x + tolerance &&
+                        r.max.y <= screenRect.max.y + above)
+                << w->name() << " lies partly off screen";
+        } else {
+            EXPECT_TRUE(r.min.x >= item.clip.min.x - tolerance && r.max.x <= item.clip.max.x + tolerance)
+                << w->name() << " sticks out of its scroll view";
+        }
+        EXPECT_EQ(textProblem(w), "") << w->name();
+        if (fontSize(w) > 0.0f) {
+            EXPECT_GE(fontSize(w), smallestText) << w->name() << " has too small a text";
+        }
+        if (tappable(w) && !scrolled) {
+            EXPECT_GE(r.height(), minimumTapHeight) << w->name() << " is too small to tap";
+        }
+        Rect visible = r.intersect(item.clip).intersect(screenRect);
+        if (area(visible) > 0.0f)
+            shown.push_back({w, visible});
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (!related(shown[i].first, shown[j].first)) {
+                EXPECT_LE(area(shown[i].second.intersect(shown[j].second)), 1.0f)
+                    << shown[i].first->name() << " overlaps " << shown[j].first->name();
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
+                         ::testing::Combine(::testing::Values("Main_menu", "Transmitter", "HeliSettings", "Field_change",
+                                                              "Help"),
+                                            ::testing::Values(Window{1280, 720}, Window{800, 360})),
+                         layoutName);
+
+TEST_F(LongForms, ScrollToTheirLastLine)
+{
+    engine::Platform::setScreenSize(800, 360);
+    for (const char* scene : {"HeliSettings", "Help"}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        for (ScrollView* view : engine::SceneManager::activeScene()->findComponents<ScrollView>()) {
+            view->layoutContent();
+            ASSERT_GT(view->maxScroll(), 0.0f) << view->name();
+            view->setScrollPosition(view->maxScroll());
+            RectTransform* last = view->contentRect()->transform().children().back()->gameObject().getComponent<RectTransform>();
+            Rect viewport = view->rectTransform().screenRect();
+            Rect lastRect = last->screenRect();
+            EXPECT_GE(lastRect.min.y, viewport.min.y - tolerance) << view->name();
+            EXPECT_LE(lastRect.max.y, viewport.max.y + tolerance) << view->name();
+        }
+    }
+}
