@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -66,23 +64,6 @@ private:
 };
 
 } // namespace
-
-ScratchDataDir::ScratchDataDir() : previous_(std::filesystem::current_path())
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "helisim-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()))
-        path_ = pattern;
-    if (!path_.empty())
-        std::filesystem::current_path(path_);
-}
-
-ScratchDataDir::~ScratchDataDir()
-{
-    std::error_code ec;
-    std::filesystem::current_path(previous_, ec);
-    if (!path_.empty())
-        std::filesystem::remove_all(path_, ec);
-}
 
 bool addRatio(const std::string& label, const std::string& numerator, const std::string& denominator)
 {

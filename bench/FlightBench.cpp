@@ -112,8 +112,9 @@ void HeadlessMinute(benchmark::State& state)
             state.SkipWithError("the flight scene could not be built");
             return;
         }
+        const Heli_physics* heli = sim.flight();
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
-            pilot.fly(sim);
+            app::HeadlessSim::setSticks(pilot.sticks(*heli));
             sim.frame(frameTime);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/FieldScene.h"
 #include "app/Scenes.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
@@ -30,15 +31,19 @@ bool HeadlessSim::start(const std::string& scene)
     return engine::SceneManager::hasScene(scene) && app_.start(scene);
 }
 
+void HeadlessSim::setFlightTelemetry(bool enableLogs)
+{
+    engine::SceneManager::registerScene("Field", [enableLogs](engine::Scene& scene) {
+        buildFieldScene(scene);
+        for (Heli_physics* heli : scene.findComponents<Heli_physics>())
+            heli->enableLogs = enableLogs;
+    });
+}
+
 bool HeadlessSim::startFlight(bool enableLogs)
 {
-    if (!start("Field"))
-        return false;
-    Heli_physics* heli = flight();
-    if (!heli)
-        return false;
-    heli->enableLogs = enableLogs;
-    return true;
+    setFlightTelemetry(enableLogs);
+    return start("Field") && flight();
 }
 
 void HeadlessSim::setSticks(const Sticks& sticks)

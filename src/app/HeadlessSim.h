@@ -43,8 +43,11 @@ public:
 
     // Builds the named scene; false when it is unknown or could not be built.
     bool start(const std::string& scene);
-    // Builds "Field" and sets its telemetry switch (the controller's and so the motor's)
-    // before the scene's first step.
+    // The telemetry switch (Heli_physics::enableLogs, handed on to the motor) of every flight
+    // scene "Field" built from now on, also those that the flight loads itself (reset key,
+    // rotor strike): set to `enableLogs` before the scene's first step.
+    void setFlightTelemetry(bool enableLogs);
+    // setFlightTelemetry(enableLogs), then builds "Field".
     bool startFlight(bool enableLogs);
     // One main-loop frame of frameTime seconds.
     void frame(float frameTime) { app_.frame(frameTime); }

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/Scenes.h"
+#include "app/HeadlessSim.h"
 #include "app/TraceSample.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -41,6 +41,12 @@ const std::vector<OptionSpec>& optionTable()
         {"--script", "FILE", "input script", [](Options& o, const std::string& v) { o.script = v; }},
         {"--trace", "FILE", "CSV trace, one row per physics step", [](Options& o, const std::string& v) { o.trace = v; }},
         {"--log", nullptr, "engine log to stderr", [](Options& o, const std::string&) { o.log = true; }},
+        {"--telemetry", "on|off", "the flight scene's telemetry tables (default on)",
+         [](Options& o, const std::string& v) {
+             if (v != "on" && v != "off")
+                 throw ScriptError("bad telemetry switch \"" + v + "\"");
+             o.telemetry = v == "on";
+         }},
         {"--render", nullptr, "draw with the real renderer (needs a display), for shot",
          [](Options& o, const std::string&) { o.render = true; }},
         {"--size", "WxH", "picture size with --render (default 1280x720)",
@@ -115,7 +121,9 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
 {
     engine::Log::setEcho(options.log);
     engine::Platform::resetQuit();
-    app::registerScenes();
+    app::HeadlessSim sim;  // the scene list and engine settings; unloads and resets at the end
+    if (!options.telemetry)
+        sim.setFlightTelemetry(false);
     if (!engine::SceneManager::hasScene(options.scene)) {
         err << program << ": unknown scene \"" << options.scene << "\"\n";
         return 2;
@@ -138,10 +146,8 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
         return 2;
     }
 
-    engine::Input::reset();
     engine::Input::setBackend(input);
-    engine::Application app;
-    app::configureEngine(app);
+    engine::Application& app = sim.application();
     if (trace.isOpen()) {
         engine::Application::Hooks hooks;
         hooks.afterFixedStep = [&trace] {
@@ -152,7 +158,7 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
         app.setHooks(hooks);
     }
     int code = 0;
-    if (!app.start(options.scene)) {
+    if (!sim.start(options.scene)) {
         err << program << ": scene \"" << options.scene << "\" could not be built\n";
         code = 1;
     } else {

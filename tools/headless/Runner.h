@@ -22,6 +22,7 @@ struct Options {
     std::string script;               // script file, none when empty
     std::string trace;                // trace file, none when empty
     bool log = false;                 // engine log to stderr
+    bool telemetry = true;            // the flight scene's telemetry tables (its scene data: on)
     bool render = false;              // draw with the real renderer (needs a display) for `shot`
     int width = 1280, height = 720;   // picture size with --render, pixels
     bool help = false;

@@ -124,10 +124,11 @@ void main() {}
 const char* skyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
-    // One triangle over the whole screen.
+    // One triangle over the whole screen, on the far plane: drawn after the opaque meshes, it
+    // is shaded only where they left the screen empty.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -439,6 +440,11 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
     }
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    // Surfaces lying on others first, the highest layer first: they win the depth test either
+    // way, and what they cover is then not shaded underneath them.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.renderer->material->depthLayer > b.renderer->material->depthLayer;
+    });
 
     // The sun.
     const Light* sun = RenderSettings::sun;
@@ -504,29 +510,6 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
 
     clear(width, height);
 
-    // Sky, behind everything.
-    if (const auto& sky = RenderSettings::skybox) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        glUseProgram(programs_->sky);
-        auto& u = programs_->skyU;
-        glm::mat4 inverse = glm::inverse(proj * glm::mat4(glm::mat3(view)));
-        glUniformMatrix4fv(u("uInverseViewRotProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-        glUniform3fv(u("uZenith"), 1, glm::value_ptr(sky->zenithColor));
-        glUniform3fv(u("uHorizon"), 1, glm::value_ptr(sky->horizonColor));
-        glUniform3fv(u("uGround"), 1, glm::value_ptr(sky->groundColor));
-        glUniform1f(u("uExponent"), std::max(sky->gradientExponent, 0.01f));
-        glm::vec3 towards = glm::length(sky->sunDirection) > 1e-6f ? glm::normalize(sky->sunDirection) : glm::vec3(0, 1, 0);
-        glUniform3fv(u("uSunTowards"), 1, glm::value_ptr(towards));
-        glUniform3fv(u("uSunColor"), 1, glm::value_ptr(sky->sunColor));
-        glUniform1f(u("uSunDisc"), sky->sunDiscSize);
-        glUniform1f(u("uSunGlow"), sky->sunIntensity > 0.0f ? sky->sunGlow : 0.0f);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-    }
-
     // Lit meshes.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -577,6 +560,33 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
     glDisable(GL_BLEND);
     for (const DrawItem& item : opaque)
         draw(item);
+
+    // Sky, behind everything: where the depth buffer still holds the far plane.
+    if (const auto& sky = RenderSettings::skybox) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glUseProgram(programs_->sky);
+        auto& u = programs_->skyU;
+        glm::mat4 inverse = glm::inverse(proj * glm::mat4(glm::mat3(view)));
+        glUniformMatrix4fv(u("uInverseViewRotProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3fv(u("uZenith"), 1, glm::value_ptr(sky->zenithColor));
+        glUniform3fv(u("uHorizon"), 1, glm::value_ptr(sky->horizonColor));
+        glUniform3fv(u("uGround"), 1, glm::value_ptr(sky->groundColor));
+        glUniform1f(u("uExponent"), std::max(sky->gradientExponent, 0.01f));
+        glm::vec3 towards = glm::length(sky->sunDirection) > 1e-6f ? glm::normalize(sky->sunDirection) : glm::vec3(0, 1, 0);
+        glUniform3fv(u("uSunTowards"), 1, glm::value_ptr(towards));
+        glUniform3fv(u("uSunColor"), 1, glm::value_ptr(sky->sunColor));
+        glUniform1f(u("uSunDisc"), sky->sunDiscSize);
+        glUniform1f(u("uSunGlow"), sky->sunIntensity > 0.0f ? sky->sunGlow : 0.0f);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glDepthFunc(GL_LESS);
+        glUseProgram(programs_->lit);
+    }
+
 
     // Transparent meshes, back to front, over what is there.
     glEnable(GL_BLEND);
