@@ -1,8 +1,10 @@
 // Writes the seed inputs of the fuzz targets with the program's own writers:
 //   fuzz-corpus <corpus folder>
-// makes <corpus folder>/<target>/<seed> for the targets prefs, numbers, profile and script.
+// makes <corpus folder>/<target>/<seed> for the targets prefs, numbers, profile, transmitter and
+// script.
 // Settings files are written in the C and the decimal comma locale.
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "flight/GyroGainsFile.h"
 #include "flight/HeliProfile.h"
+#include "radio/TransmitterProfile.h"
 #include "storage/SavePrefs.h"
 
 namespace {
@@ -35,24 +38,30 @@ void writeSeed(const fs::path& folder, const std::string& name, const std::strin
     out << bytes;
 }
 
+// A file name from the bytes (FNV-1a), stable across runs.
+std::string seedName(const std::string& bytes)
+{
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 16777619u;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return text;
+}
+
 void writeTransmitterProfile()
 {
-    SavePrefs prefs("userPrefs");
-    const char* axes[][2] = {{"Pitch_axis", "Axis_3"}, {"Rudder_axis", "Axis_4"}, {"Aileron_axis", "Axis_1"},
-                             {"Elevator_axis", "Axis_2"}, {"Throttle_axis", "VBCthr"}};
-    for (auto& [key, axis] : axes)
-        prefs.save(key, axis);
-    for (const char* key : {"p_calib", "r_calib", "a_calib", "e_calib", "t_calib"})
-        prefs.save(key, -0.0123f);
-    for (const char* key : {"rev_p", "rev_r", "rev_a", "rev_e", "rev_t"})
-        prefs.save(key, -1.0f);
-    for (const char* key : {"exp_p", "exp_r", "exp_a", "exp_e", "exp_t"})
-        prefs.save(key, -30.0f);
-    for (const char* key : {"pitch_max", "elev_max", "ail_max", "rud_max", "thr_max"})
-        prefs.save(key, 0.98f);
-    for (const char* key : {"pitch_min", "elev_min", "ail_min", "rud_min", "thr_min"})
-        prefs.save(key, -1.02f);
-    prefs.close();
+    TransmitterProfile profile;
+    profile.Pitch_axis = "Axis_3";
+    profile.Aileron_axis = "Axis_1";
+    profile.Throttle_axis = "VBCthr";
+    profile.p_calib = -0.0123f;
+    profile.rev_e = -1.0f;
+    profile.exp_p = 0;
+    profile.exp_t = -30;
+    profile.pitch_max = 0.98f;
+    profile.thr_min = -1.02f;
+    profile.save();
 }
 
 void writeSceneFiles()
@@ -93,6 +102,8 @@ int main(int argc, char** argv)
         return 1;
     const fs::path data = pattern;
     fs::current_path(data);
+    for (const char* target : {"prefs", "numbers", "profile", "transmitter", "script"})
+        fs::remove_all(corpus / target);  // every seed is made here
 
     std::set<std::string> values;
     for (const char* locale : {"C", "de_DE.UTF-8"}) {
@@ -124,14 +135,15 @@ int main(int argc, char** argv)
             for (std::string line; std::getline(lines, line);)
                 values.insert(line.substr(line.find('=') + 1));
         }
-        for (const char* name : {"profile", "profile-editor", "gains"})
-            for (auto& [n, bytes] : settings)
-                if (n == name)
-                    writeSeed(corpus / "profile", n + "-" + tag + ".txt", bytes);
+        for (auto& [name, bytes] : settings) {
+            if (name == "profile" || name == "profile-editor" || name == "gains")
+                writeSeed(corpus / "profile", name + "-" + tag + ".txt", bytes);
+            if (name == "userPrefs")
+                writeSeed(corpus / "transmitter", name + "-" + tag + ".txt", bytes);
+        }
     }
-    int n = 0;
     for (const std::string& value : values)
-        writeSeed(corpus / "numbers", "value-" + std::to_string(++n) + ".txt", value);
+        writeSeed(corpus / "numbers", "value-" + seedName(value) + ".txt", value);
     for (auto& [name, text] : scripts)
         writeSeed(corpus / "script", name, text);
 

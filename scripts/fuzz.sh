@@ -35,7 +35,7 @@ for t in "${targets[@]}"; do
   fi
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
   corpus=$(find "$work/$t" -type f | wc -l)
-  summary+=("$(printf '%-10s %-7s %12s runs  %6s inputs in the work corpus' "$t" "$status" "$runs" "$corpus")")
+  summary+=("$(printf '%-12s %-7s %12s runs  %6s inputs in the work corpus' "$t" "$status" "$runs" "$corpus")")
 done
 echo "== summary (${seconds} s per target)"
 printf '%s\n' "${summary[@]}"

@@ -14,7 +14,13 @@ float Expo(float tr_signal, std::int32_t expo)
     const std::int32_t tens = expo / 10;
     const float k = static_cast<float>(tens) + 0.001f;
     const float sign = GetSign(tr_signal);
-    return sign * (std::exp(std::fabs(tr_signal) * k) - 1.0f) / (std::exp(k) - 1.0f);
+    const float a = std::fabs(tr_signal);
+    const float numerator = std::exp(a * k) - 1.0f;
+    const float denominator = std::exp(k) - 1.0f;
+    if (std::isfinite(numerator) && std::isfinite(denominator))
+        return sign * numerator / denominator;
+    // A stored expo beyond about 880 overflows e^k: the same ratio with both terms times e^-k.
+    return sign * std::exp((a - 1.0f) * k) * (1.0f - std::exp(-a * k)) / (1.0f - std::exp(-k));
 }
 
 namespace {

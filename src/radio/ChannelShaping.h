@@ -11,7 +11,8 @@ float GetSign(float numb);
 // toward zero): k = expo / 10 + 0.001 and the result is
 // GetSign(x) * (e^(|x| * k) - 1) / (e^k - 1), in single precision. Expo(0) = 0 and
 // Expo(+-1) = +-1 for every expo; positive expo softens the centre, negative sharpens it;
-// |x| > 1 gives results beyond 1.
+// |x| > 1 gives results beyond 1. Expo values too large for e^k in a float (a hand-edited
+// file) still give the curve's finite values.
 float Expo(float tr_signal, std::int32_t expo);
 
 // One channel: r = reading + offset (stored in *calibratedOut when given); s = r / positiveEnd

@@ -49,6 +49,20 @@ TEST(Expo, OnlyTheTensCount)
     EXPECT_GT(Expo(1.2f, 10), 1.0f);
 }
 
+TEST(Expo, HugeStoredExpoStaysFinite)
+{
+    // e^k overflows a float from about expo 890 on; full stick must still give exactly +-1.
+    for (std::int32_t n : {890, 1023, 99999, 2147483647}) {
+        EXPECT_FLOAT_EQ(Expo(1.0f, n), 1.0f) << n;
+        EXPECT_FLOAT_EQ(Expo(-1.0f, n), -1.0f) << n;
+        for (float x : {0.0f, 0.5f, 0.999f, -0.999f}) {
+            const float y = Expo(x, n);
+            EXPECT_TRUE(std::isfinite(y) && std::fabs(y) <= std::fabs(x)) << n << " at " << x;
+        }
+    }
+    EXPECT_NEAR(Expo(0.999f, 1023), std::exp(-0.001f * 102.001f), 1e-5f);  // e^((|x|-1)k) in the limit
+}
+
 TEST(GetSign, ZeroCountsAsPositive)
 {
     EXPECT_EQ(GetSign(0.0f), 1.0f);

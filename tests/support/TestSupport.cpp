@@ -42,10 +42,12 @@ int LogCapture::count(const std::string& text) const
     return n;
 }
 
-TempDataDir::TempDataDir()
+TempDataDir::TempDataDir() : TempDataDir(std::filesystem::temp_directory_path()) {}
+
+TempDataDir::TempDataDir(const std::filesystem::path& base)
 {
     previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "helisim-test-XXXXXX").string();
+    std::string pattern = (base / "helisim-test-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     if (!made)
         throw std::runtime_error("mkdtemp failed");

@@ -37,7 +37,9 @@ private:
 // restores the old working directory and removes the folder at the end.
 class TempDataDir {
 public:
+    // The folder is made in `base` (the system's temporary folder unless given).
     TempDataDir();
+    explicit TempDataDir(const std::filesystem::path& base);
     ~TempDataDir();
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& relative) const { return (path_ / relative).string(); }
