@@ -93,17 +93,16 @@ Sticks HoverPilot::sticks(const Heli_physics& heli) const
         settings_.hoverCollective + climbGain * (settings_.height - p.y) - climbDamping * v.y, -1.0f, 1.0f);
 
     // The nose points along the body's -x axis, the right side along +z. Tilt the disc against
-    // the drift (and back towards the start); the gyro holds the rates the sticks ask for.
+    // the drift and back towards the start (nose up when moving or standing ahead, right side
+    // up when moving or standing to the right); the gyro holds the rates the sticks ask for.
     const glm::vec3 nose = body.transformDirection(glm::vec3(-1.0f, 0.0f, 0.0f));
     const glm::vec3 right = body.transformDirection(glm::vec3(0.0f, 0.0f, 1.0f));
-    const glm::vec3 forwardFlat = glm::normalize(glm::vec3(nose.x, 0.0f, nose.z) + glm::vec3(1e-6f, 0.0f, 0.0f));
-    const glm::vec3 rightFlat(forwardFlat.z, 0.0f, -forwardFlat.x);
-    const float forwardSpeed = glm::dot(v, forwardFlat);
-    const float rightSpeed = glm::dot(v, rightFlat);
-    const float forwardOffset = glm::dot(p, forwardFlat);
-    const float rightOffset = glm::dot(p, rightFlat);
-    const float wantNoseDown = limit(driftGain * -forwardSpeed + positionGain * -forwardOffset, maxTilt);
-    const float wantRightDown = limit(driftGain * rightSpeed + positionGain * rightOffset, maxTilt) * -1.0f;
+    const glm::vec3 level(nose.x, 0.0f, nose.z);
+    const glm::vec3 ahead = glm::length(level) > 1e-6f ? glm::normalize(level) : glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 toRight(ahead.z, 0.0f, -ahead.x);  // left-handed, y up
+    const float wantNoseDown = -limit(driftGain * glm::dot(v, ahead) + positionGain * glm::dot(p, ahead), maxTilt);
+    const float wantRightDown =
+        -limit(driftGain * glm::dot(v, toRight) + positionGain * glm::dot(p, toRight), maxTilt);
     const float noseDown = -glm::degrees(std::asin(std::clamp(nose.y, -1.0f, 1.0f)));
     const float rightDown = -glm::degrees(std::asin(std::clamp(right.y, -1.0f, 1.0f)));
     s.elevator = limit(tiltGain * (wantNoseDown - noseDown), 1.0f);
