@@ -45,7 +45,7 @@ class Transform;
 class GameObject;
 class Camera;
 class AudioSource;
-struct SkyMaterial;
+class SkyMaterial;
 namespace ui {
 class Toggle;
 class Slider;
