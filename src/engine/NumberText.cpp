@@ -223,4 +223,14 @@ std::optional<std::int32_t> NumberText::parseInt(std::string_view input, std::st
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
+std::optional<bool> NumberText::parseFlag(std::string_view text)
+{
+    text = trimmed(text);
+    if (equalsNoCase(text, "true"))
+        return true;
+    if (equalsNoCase(text, "false"))
+        return false;
+    return std::nullopt;
+}
+
 } // namespace engine

@@ -34,6 +34,8 @@ public:
     // "." decimal separator, "," digit-group separator (ignored), whatever the locale.
     static std::optional<float> parseInvariantFloat(std::string_view text, std::string* error = nullptr);
     static std::optional<std::int32_t> parseInt(std::string_view text, std::string* error = nullptr);
+    // "True" or "False" in any letter case, blanks around allowed.
+    static std::optional<bool> parseFlag(std::string_view text);
 
     // The current locale's separators ("" when it has no group separator).
     static std::string decimalSeparator();

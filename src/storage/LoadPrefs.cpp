@@ -89,35 +89,6 @@ std::string decodeText(const std::string& bytes)
     return bytes;
 }
 
-bool parseFlag(std::string_view text, bool& value)
-{
-    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r')))
-        text.remove_suffix(1);
-    auto equalsNoCase = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            char x = a[i];
-            if (x >= 'A' && x <= 'Z')
-                x = static_cast<char>(x - 'A' + 'a');
-            if (x != b[i])
-                return false;
-        }
-        return true;
-    };
-    if (equalsNoCase(text, "true")) {
-        value = true;
-        return true;
-    }
-    if (equalsNoCase(text, "false")) {
-        value = false;
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 LoadPrefs::LoadPrefs(const std::string& fileName_) : fileName(fileName_) { initialize(); }
@@ -235,7 +206,9 @@ bool LoadPrefs::loadBool(const std::string& prefName, bool defaultValue)
     if (!text)
         return defaultValue;
     bool result = defaultValue;
-    if (!parseFlag(*text, result)) {
+    if (auto flag = engine::NumberText::parseFlag(*text))
+        result = *flag;
+    else {
         result = defaultValue;
         logUnconvertible(*text, "can't read " + prefName + " as a flag: input string is not True or False");
     }
