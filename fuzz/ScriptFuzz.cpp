@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::check(std::isfinite(command.time) && command.time >= 0.0, "command time");
             fuzz::check(command.time >= previous, "commands out of time order");
             previous = command.time;
-            const headless::CommandSpec* spec = table.find(command.name);
+            const headless::CommandDef* spec = table.find(command.name);
             fuzz::check(spec != nullptr, "unknown command accepted");
             int n = static_cast<int>(command.args.size());
             fuzz::check(n >= spec->minArgs && (spec->maxArgs < 0 || n <= spec->maxArgs), "argument count");

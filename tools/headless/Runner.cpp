@@ -21,16 +21,16 @@
 namespace headless {
 namespace {
 
-struct OptionSpec {
+struct OptionDef {
     const char* name;
     const char* value;  // nullptr for a switch
     const char* help;
     std::function<void(Options&, const std::string&)> apply;
 };
 
-const std::vector<OptionSpec>& optionTable()
+const std::vector<OptionDef>& optionTable()
 {
-    static const std::vector<OptionSpec> table{
+    static const std::vector<OptionDef> table{
         {"--scene", "NAME", "first scene (default Main_menu)", [](Options& o, const std::string& v) { o.scene = v; }},
         {"--seconds", "S", "simulated time in seconds (default 10)",
          [](Options& o, const std::string& v) {
@@ -72,7 +72,7 @@ Options parseOptions(const std::vector<std::string>& args)
 {
     Options options;
     for (size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec* spec = nullptr;
+        const OptionDef* spec = nullptr;
         for (auto& o : optionTable())
             if (args[i] == o.name)
                 spec = &o;

@@ -12,9 +12,9 @@
 
 namespace headless {
 
-void CommandTable::add(const std::string& name, CommandSpec spec) { commands_[name] = std::move(spec); }
+void CommandTable::add(const std::string& name, CommandDef spec) { commands_[name] = std::move(spec); }
 
-const CommandSpec* CommandTable::find(const std::string& name) const
+const CommandDef* CommandTable::find(const std::string& name) const
 {
     auto it = commands_.find(name);
     return it == commands_.end() ? nullptr : &it->second;
@@ -161,7 +161,7 @@ Script Script::parse(const std::string& text, const std::string& file, const Com
                 throw ScriptError("negative time \"" + words[0] + "\"");
             if (words.size() < 2)
                 throw ScriptError("missing command after the time");
-            const CommandSpec* spec = table.find(words[1]);
+            const CommandDef* spec = table.find(words[1]);
             if (!spec)
                 throw ScriptError("unknown command \"" + words[1] + "\"");
             std::vector<std::string> args;

@@ -41,7 +41,7 @@ struct RunContext {
 
 using Action = std::function<void(RunContext&)>;
 
-struct CommandSpec {
+struct CommandDef {
     std::string usage;  // e.g. "axis NAME VALUE"
     int minArgs = 0;
     int maxArgs = 0;    // -1: no limit
@@ -55,12 +55,12 @@ struct CommandSpec {
 
 class CommandTable {
 public:
-    void add(const std::string& name, CommandSpec spec);
-    const CommandSpec* find(const std::string& name) const;
+    void add(const std::string& name, CommandDef spec);
+    const CommandDef* find(const std::string& name) const;
     std::vector<std::string> names() const;
 
 private:
-    std::map<std::string, CommandSpec> commands_;
+    std::map<std::string, CommandDef> commands_;
 };
 
 // A finite number in C locale notation; otherwise ScriptError "bad <what> \"text\"".
