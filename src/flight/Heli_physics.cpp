@@ -139,54 +139,55 @@ void Heli_physics::Load()
 // once at load, with a message naming the file and key.
 void Heli_physics::applyProfile()
 {
-    const std::string file = "Helis/" + heliName;
-    auto fix = [&](const char* key, float& value, float fallback, bool mustBePositive) {
-        if (std::isfinite(value) && (!mustBePositive || value > 0.0f))
+    enum class Rule { Finite, Positive, Negative };
+    auto check = [](const std::string& file, const char* key, float& value, float fallback, Rule rule) {
+        const bool ok = std::isfinite(value) && (rule == Rule::Finite || (rule == Rule::Positive ? value > 0.0f
+                                                                                                  : value < 0.0f));
+        if (ok)
             return;
         Log::warning("Heli Phisics - " + file + ": " + key + " can't be used, the default is flown instead");
         value = fallback;
     };
+
+    const std::string profileFile = "Helis/" + heliName;
     for (const auto& key : HeliProfile::keys()) {
         const std::string name = key.name;
         const bool positive = name == "mblade_length" || name == "mblade_width" || name == "tblade_length" ||
                               name == "tblade_width" || name == "Ic" || name == "mass" || name == "rpm_norm" ||
                               name == "rpm_idle1" || name == "rpm_idle2" || name == "rpm_max";
-        fix(key.name, profile.*key.field, key.defaultValue, positive);
+        check(profileFile, key.name, profile.*key.field, key.defaultValue, positive ? Rule::Positive : Rule::Finite);
     }
 
-    auto fixEnd = [&](const char* key, float& value, float fallback) {
-        bool ok = std::isfinite(value) && (fallback > 0 ? value > 0.0f : value < 0.0f);
-        if (ok)
-            return;
-        Log::warning(std::string("Heli Phisics - userPrefs: ") + key + " can't be used, the default is flown instead");
-        value = fallback;
+    struct TxValue {
+        const char* key;
+        float TransmitterProfile::*field;
+        float fallback;
+        Rule rule;
     };
-    fixEnd("pitch_max", tx.pitch_max, 1.0f);
-    fixEnd("rud_max", tx.rud_max, 1.0f);
-    fixEnd("ail_max", tx.ail_max, 1.0f);
-    fixEnd("elev_max", tx.elev_max, 1.0f);
-    fixEnd("thr_max", tx.thr_max, 1.0f);
-    fixEnd("pitch_min", tx.pitch_min, -1.0f);
-    fixEnd("rud_min", tx.rud_min, -1.0f);
-    fixEnd("ail_min", tx.ail_min, -1.0f);
-    fixEnd("elev_min", tx.elev_min, -1.0f);
-    fixEnd("thr_min", tx.thr_min, -1.0f);
-    auto fixFinite = [&](const char* key, float& value, float fallback) {
-        if (std::isfinite(value))
-            return;
-        Log::warning(std::string("Heli Phisics - userPrefs: ") + key + " can't be used, the default is flown instead");
-        value = fallback;
+    static const TxValue txValues[] = {
+        {"pitch_max", &TransmitterProfile::pitch_max, 1.0f, Rule::Positive},
+        {"rud_max", &TransmitterProfile::rud_max, 1.0f, Rule::Positive},
+        {"ail_max", &TransmitterProfile::ail_max, 1.0f, Rule::Positive},
+        {"elev_max", &TransmitterProfile::elev_max, 1.0f, Rule::Positive},
+        {"thr_max", &TransmitterProfile::thr_max, 1.0f, Rule::Positive},
+        {"pitch_min", &TransmitterProfile::pitch_min, -1.0f, Rule::Negative},
+        {"rud_min", &TransmitterProfile::rud_min, -1.0f, Rule::Negative},
+        {"ail_min", &TransmitterProfile::ail_min, -1.0f, Rule::Negative},
+        {"elev_min", &TransmitterProfile::elev_min, -1.0f, Rule::Negative},
+        {"thr_min", &TransmitterProfile::thr_min, -1.0f, Rule::Negative},
+        {"p_calib", &TransmitterProfile::p_calib, 0.0f, Rule::Finite},
+        {"r_calib", &TransmitterProfile::r_calib, 0.0f, Rule::Finite},
+        {"a_calib", &TransmitterProfile::a_calib, 0.0f, Rule::Finite},
+        {"e_calib", &TransmitterProfile::e_calib, 0.0f, Rule::Finite},
+        {"t_calib", &TransmitterProfile::t_calib, 0.0f, Rule::Finite},
+        {"rev_p", &TransmitterProfile::rev_p, 1.0f, Rule::Finite},
+        {"rev_r", &TransmitterProfile::rev_r, 1.0f, Rule::Finite},
+        {"rev_a", &TransmitterProfile::rev_a, 1.0f, Rule::Finite},
+        {"rev_e", &TransmitterProfile::rev_e, 1.0f, Rule::Finite},
+        {"rev_t", &TransmitterProfile::rev_t, 1.0f, Rule::Finite},
     };
-    fixFinite("p_calib", tx.p_calib, 0.0f);
-    fixFinite("r_calib", tx.r_calib, 0.0f);
-    fixFinite("a_calib", tx.a_calib, 0.0f);
-    fixFinite("e_calib", tx.e_calib, 0.0f);
-    fixFinite("t_calib", tx.t_calib, 0.0f);
-    fixFinite("rev_p", tx.rev_p, 1.0f);
-    fixFinite("rev_r", tx.rev_r, 1.0f);
-    fixFinite("rev_a", tx.rev_a, 1.0f);
-    fixFinite("rev_e", tx.rev_e, 1.0f);
-    fixFinite("rev_t", tx.rev_t, 1.0f);
+    for (const TxValue& v : txValues)
+        check("userPrefs", v.key, tx.*v.field, v.fallback, v.rule);
 }
 
 void Heli_physics::savePrefs()
