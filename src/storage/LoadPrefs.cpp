@@ -157,6 +157,15 @@ std::optional<std::string> LoadPrefs::lookup(const std::string& prefName)
     return std::nullopt;
 }
 
+std::optional<std::string> LoadPrefs::valueText(const std::string& prefName)
+{
+    if (!file) {
+        Log(fileName + "=null");
+        return std::nullopt;
+    }
+    return lookup(prefName);
+}
+
 void LoadPrefs::Log(const std::string& message) const
 {
     if (enableLog)
@@ -176,11 +185,7 @@ void LoadPrefs::logUnconvertible(const std::string& valueText, const std::string
 
 float LoadPrefs::loadFloat(const std::string& prefName, float defaultValue)
 {
-    if (!file) {
-        Log(fileName + "=null");
-        return defaultValue;
-    }
-    auto text = lookup(prefName);
+    auto text = valueText(prefName);
     if (!text)
         return defaultValue;
     std::string error;
@@ -198,11 +203,7 @@ float LoadPrefs::loadFloat(const std::string& prefName) { return loadFloat(prefN
 
 bool LoadPrefs::loadBool(const std::string& prefName, bool defaultValue)
 {
-    if (!file) {
-        Log(fileName + "=null");
-        return defaultValue;
-    }
-    auto text = lookup(prefName);
+    auto text = valueText(prefName);
     if (!text)
         return defaultValue;
     bool result = defaultValue;
@@ -223,11 +224,7 @@ std::string LoadPrefs::loadString(const std::string& prefName, const std::string
 
 std::optional<std::string> LoadPrefs::loadString(const std::string& prefName)
 {
-    if (!file) {
-        Log(fileName + "=null");
-        return std::nullopt;
-    }
-    auto text = lookup(prefName);
+    auto text = valueText(prefName);
     if (text)
         logLoaded(prefName, *text);
     return text;
@@ -235,11 +232,7 @@ std::optional<std::string> LoadPrefs::loadString(const std::string& prefName)
 
 std::int32_t LoadPrefs::loadInt(const std::string& prefName, std::int32_t defaultValue)
 {
-    if (!file) {
-        Log(fileName + "=null");
-        return defaultValue;
-    }
-    auto text = lookup(prefName);
+    auto text = valueText(prefName);
     if (!text)
         return defaultValue;
     std::string error;

@@ -52,6 +52,8 @@ public:
 private:
     void initialize();
     std::optional<std::string> lookup(const std::string& prefName);
+    // The value text of a name, or none (a missing file says so through Log).
+    std::optional<std::string> valueText(const std::string& prefName);
     void logLoaded(const std::string& prefName, const std::string& valueText) const;
     static void logUnconvertible(const std::string& valueText, const std::string& error);
 
