@@ -390,8 +390,6 @@ engine::GameObject* buildSun(engine::Scene& scene)
 {
     engine::GameObject* sun = scene.createObject("Sun");
     auto* light = sun->addComponent<engine::Light>();
-    light->shadowDistance = 25.0f;
-    light->shadowResolution = 2048;
     light->shadowStrength = 0.75f;
     sun->transform().setEulerAngles({50, 30, 0});
     return sun;

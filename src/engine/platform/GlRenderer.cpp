@@ -23,6 +23,8 @@
 namespace engine {
 namespace {
 
+// Lighting and haze are worked out per vertex; every pixel then only takes its interpolated
+// colour, which keeps a software rasteriser's cost per pixel at its floor.
 const char* litVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,31 +32,6 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec3 uSunDir;
-uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vLightPos;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    // Look the shadow up a little off the surface, on the side that faces the sun.
-    vec3 towardsSun = dot(n, -uSunDir) >= 0.0 ? n : -n;
-    vWorld = world.xyz;
-    vNormal = n;
-    vColor = aColor;
-    vLightPos = uLightViewProj * vec4(world.xyz + towardsSun * uNormalOffset, 1.0);
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* litFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vLightPos;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform int uUnlit;
@@ -66,74 +43,66 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
-out vec4 fragColor;
-
-float sunVisibility() {
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0)
-        return 1.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-    return lit / 9.0;
-}
-
+out vec4 vColor;
 void main() {
-    vec4 base = uColor * vColor;
-    vec3 color;
-    if (uUnlit != 0) {
-        color = base.rgb;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing)
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 base = uColor * aColor;
+    vec3 toEye = uCameraPos - world.xyz;
+    float distance = length(toEye);
+    toEye /= max(distance, 1e-4);
+    vec3 color = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        // Both sides of a surface are lit: the one towards the eye is the one seen.
+        if (dot(n, toEye) < 0.0)
             n = -n;
         vec3 toSun = -uSunDir;
         float diffuse = max(dot(n, toSun), 0.0);
-        float visible = 1.0;
-        if (uShadows != 0 && diffuse > 0.0)
-            visible = mix(1.0, sunVisibility(), uShadowStrength);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 toEye = normalize(uCameraPos - vWorld);
         float highlight = 0.0;
         if (uSpecular > 0.0 && diffuse > 0.0)
-            highlight = uSpecular * pow(max(dot(n, normalize(toSun + toEye)), 0.0), 40.0);
-        color = base.rgb * (ambient + uSunColor * diffuse * visible) + uSunColor * highlight * visible + uEmissive;
+            highlight = uSpecular * pow(max(dot(n, normalize(toSun + toEye)), 0.0), 24.0);
+        color = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * highlight + uEmissive;
     }
-    float fog = 1.0 - exp(-length(vWorld - uCameraPos) * uFogDensity);
-    color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
-    fragColor = vec4(color, clamp(base.a, 0.0, 1.0));
+    float fog = clamp(1.0 - exp(-distance * uFogDensity), 0.0, 1.0);
+    vColor = vec4(mix(color, uFogColor, fog), clamp(base.a, 0.0, 1.0));
+    gl_Position = uViewProj * world;
 }
 )";
 
-const char* depthVertex = R"(#version 330 core
+const char* colorFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Shadows on the ground: a caster's mesh flattened onto the ground plane along the sun's
+// direction, multiplied into the colour there (the haze takes it back with distance).
+const char* shadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
-)";
-
-const char* depthFragment = R"(#version 330 core
-void main() {}
-)";
-
-const char* skyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uViewProj;
+uniform vec3 uSunDir;
+uniform float uGroundY;
+uniform vec3 uShade;
+uniform vec3 uCameraPos;
+uniform float uFogDensity;
+out vec4 vColor;
 void main() {
-    // One triangle over the whole screen, on the far plane: drawn after the opaque meshes, it
-    // is shaded only where they left the screen empty.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+    vec3 ground = world + uSunDir * ((world.y - uGroundY) / -uSunDir.y);
+    ground.y = uGroundY;
+    float fog = clamp(1.0 - exp(-length(ground - uCameraPos) * uFogDensity), 0.0, 1.0);
+    vColor = vec4(mix(uShade, vec3(1.0), fog), 1.0);
+    gl_Position = uViewProj * vec4(ground, 1.0);
 }
 )";
 
-const char* skyFragment = R"(#version 330 core
-in vec2 vNdc;
+// The sky: a grid over the screen on the far plane, coloured per vertex by the direction it
+// looks in; drawn after the opaque meshes, it covers only what they left empty. The second
+// form is a small square around the sun with its disc and halo worked out per pixel.
+const char* skyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aNdc;
 uniform mat4 uInverseViewRotProj;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
@@ -141,24 +110,50 @@ uniform vec3 uGround;
 uniform float uExponent;
 uniform vec3 uSunTowards;
 uniform vec3 uSunColor;
-uniform float uSunDisc;
 uniform float uSunGlow;
-out vec4 fragColor;
+uniform int uSunPass;
+uniform vec4 uSunRect;
+out vec4 vColor;
+out vec3 vDir;
 void main() {
-    vec4 p = uInverseViewRotProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w);
+    vec2 p = aNdc;
+    if (uSunPass != 0)
+        p = uSunRect.xy + vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 * uSunRect.zw - uSunRect.zw;
+    vec4 d = uInverseViewRotProj * vec4(p, 1.0, 1.0);
+    vec3 dir = normalize(d.xyz / d.w);
+    vDir = dir;
     vec3 color;
     if (dir.y >= 0.0)
         color = mix(uHorizon, uZenith, pow(dir.y, uExponent));
     else
         color = mix(uHorizon, uGround, pow(min(-dir.y * 8.0, 1.0), 0.6));
     float c = dot(dir, uSunTowards);
-    if (c > 0.0) {
-        color += uSunColor * uSunGlow * (pow(c, 600.0) * 1.5 + pow(c, 24.0) * 0.35);
-        if (c > uSunDisc)
-            color = mix(color, vec3(1.0, 0.98, 0.92), 0.9);
+    if (c > 0.0)
+        color += uSunColor * uSunGlow * pow(c, 24.0) * 0.35;
+    vColor = vec4(color, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* skyFragment = R"(#version 330 core
+in vec4 vColor;
+in vec3 vDir;
+uniform int uSunPass;
+uniform vec3 uSunTowards;
+uniform vec3 uSunColor;
+uniform float uSunGlow;
+uniform float uSunDisc;
+out vec4 fragColor;
+void main() {
+    if (uSunPass == 0) {
+        fragColor = vColor;
+        return;
     }
-    fragColor = vec4(color, 1.0);
+    // Blended as source + destination * (1 - alpha): the halo adds, the disc covers.
+    float c = dot(normalize(vDir), uSunTowards);
+    vec3 halo = uSunColor * uSunGlow * pow(max(c, 0.0), 600.0) * 1.5;
+    float disc = c > uSunDisc ? 0.9 : 0.0;
+    fragColor = vec4(halo * (1.0 - disc) + vec3(1.0, 0.98, 0.92) * disc, disc);
 }
 )";
 
@@ -212,24 +207,38 @@ struct DrawItem {
     float viewDepth;
 };
 
-// Uniform locations of one program, looked up once.
-class Uniforms {
-public:
-    void bind(unsigned program) { program_ = program; }
-    int operator()(const char* name)
-    {
-        auto it = cache_.find(name);
-        if (it != cache_.end())
-            return it->second;
-        int loc = glGetUniformLocation(program_, name);
-        cache_.emplace(name, loc);
-        return loc;
-    }
+// The sky grid's cells across and down the screen.
+constexpr int skyColumns = 32, skyRows = 24;
 
-private:
-    unsigned program_ = 0;
-    std::map<std::string, int> cache_;
-};
+// How much of the light a horizontal surface keeps in the sun's shadow, per channel.
+glm::vec3 groundShade(const glm::vec3& ambient, const glm::vec3& sun, float sunHeight, float strength)
+{
+    const glm::vec3 direct = sun * std::max(sunHeight, 0.0f);
+    const glm::vec3 lit = ambient + direct;
+    glm::vec3 shade(1.0f);
+    for (int i = 0; i < 3; ++i)
+        if (lit[i] > 1e-4f)
+            shade[i] = (ambient[i] + direct[i] * (1.0f - strength)) / lit[i];
+    return shade;
+}
+
+// A world-space sphere around a mesh's bounds is in front of every clip plane of `viewProj`.
+bool inView(const glm::mat4& viewProj, const glm::mat4& model, const Bounds& bounds)
+{
+    const glm::vec3 center = glm::vec3(model * glm::vec4(bounds.center(), 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = glm::length(bounds.size()) * 0.5f * scale;
+    const glm::mat4 m = glm::transpose(viewProj);
+    for (int i = 0; i < 3; ++i)
+        for (float side : {1.0f, -1.0f}) {
+            glm::vec4 plane = m[3] + side * m[i];
+            float length = glm::length(glm::vec3(plane));
+            if (length > 0.0f && (glm::dot(glm::vec3(plane), center) + plane.w) / length < -radius)
+                return false;
+        }
+    return true;
+}
 
 } // namespace
 
@@ -247,13 +256,28 @@ struct GlRenderer::GpuMesh {
 };
 
 struct GlRenderer::Programs {
-    unsigned lit = 0, depth = 0, sky = 0;
-    Uniforms litU, depthU, skyU;
+    unsigned lit = 0, shadow = 0, sky = 0;
+    struct {
+        int model, normalMatrix, viewProj, color, emissive, unlit, specular, sunDir, sunColor, ambientSky,
+            ambientGround, cameraPos, fogColor, fogDensity;
+    } litU{};
+    struct {
+        int model, viewProj, sunDir, groundY, shade, cameraPos, fogDensity;
+    } shadowU{};
+    struct {
+        int inverseViewRotProj, zenith, horizon, ground, exponent, sunTowards, sunColor, sunGlow, sunDisc, sunPass,
+            sunRect;
+    } skyU{};
+    unsigned skyVao = 0, skyVbo = 0, skyEbo = 0;
+    int skyIndexCount = 0;
     ~Programs()
     {
         glDeleteProgram(lit);
-        glDeleteProgram(depth);
+        glDeleteProgram(shadow);
         glDeleteProgram(sky);
+        glDeleteBuffers(1, &skyVbo);
+        glDeleteBuffers(1, &skyEbo);
+        glDeleteVertexArrays(1, &skyVao);
     }
 };
 
@@ -269,14 +293,77 @@ bool GlRenderer::init()
 {
     shutdown();
     auto programs = std::make_unique<Programs>();
-    programs->lit = link(litVertex, litFragment, "lit");
-    programs->depth = link(depthVertex, depthFragment, "depth");
+    programs->lit = link(litVertex, colorFragment, "lit");
+    programs->shadow = link(shadowVertex, colorFragment, "shadow");
     programs->sky = link(skyVertex, skyFragment, "sky");
-    if (!programs->lit || !programs->depth || !programs->sky)
+    if (!programs->lit || !programs->shadow || !programs->sky)
         return false;
-    programs->litU.bind(programs->lit);
-    programs->depthU.bind(programs->depth);
-    programs->skyU.bind(programs->sky);
+    auto& l = programs->litU;
+    const unsigned lit = programs->lit;
+    l.model = glGetUniformLocation(lit, "uModel");
+    l.normalMatrix = glGetUniformLocation(lit, "uNormalMatrix");
+    l.viewProj = glGetUniformLocation(lit, "uViewProj");
+    l.color = glGetUniformLocation(lit, "uColor");
+    l.emissive = glGetUniformLocation(lit, "uEmissive");
+    l.unlit = glGetUniformLocation(lit, "uUnlit");
+    l.specular = glGetUniformLocation(lit, "uSpecular");
+    l.sunDir = glGetUniformLocation(lit, "uSunDir");
+    l.sunColor = glGetUniformLocation(lit, "uSunColor");
+    l.ambientSky = glGetUniformLocation(lit, "uAmbientSky");
+    l.ambientGround = glGetUniformLocation(lit, "uAmbientGround");
+    l.cameraPos = glGetUniformLocation(lit, "uCameraPos");
+    l.fogColor = glGetUniformLocation(lit, "uFogColor");
+    l.fogDensity = glGetUniformLocation(lit, "uFogDensity");
+    auto& sh = programs->shadowU;
+    const unsigned shadow = programs->shadow;
+    sh.model = glGetUniformLocation(shadow, "uModel");
+    sh.viewProj = glGetUniformLocation(shadow, "uViewProj");
+    sh.sunDir = glGetUniformLocation(shadow, "uSunDir");
+    sh.groundY = glGetUniformLocation(shadow, "uGroundY");
+    sh.shade = glGetUniformLocation(shadow, "uShade");
+    sh.cameraPos = glGetUniformLocation(shadow, "uCameraPos");
+    sh.fogDensity = glGetUniformLocation(shadow, "uFogDensity");
+    auto& k = programs->skyU;
+    const unsigned sky = programs->sky;
+    k.inverseViewRotProj = glGetUniformLocation(sky, "uInverseViewRotProj");
+    k.zenith = glGetUniformLocation(sky, "uZenith");
+    k.horizon = glGetUniformLocation(sky, "uHorizon");
+    k.ground = glGetUniformLocation(sky, "uGround");
+    k.exponent = glGetUniformLocation(sky, "uExponent");
+    k.sunTowards = glGetUniformLocation(sky, "uSunTowards");
+    k.sunColor = glGetUniformLocation(sky, "uSunColor");
+    k.sunGlow = glGetUniformLocation(sky, "uSunGlow");
+    k.sunDisc = glGetUniformLocation(sky, "uSunDisc");
+    k.sunPass = glGetUniformLocation(sky, "uSunPass");
+    k.sunRect = glGetUniformLocation(sky, "uSunRect");
+
+    // The sky grid: corners in normalised device coordinates.
+    std::vector<float> corners;
+    std::vector<std::uint16_t> cells;
+    for (int y = 0; y <= skyRows; ++y)
+        for (int x = 0; x <= skyColumns; ++x) {
+            corners.push_back(-1.0f + 2.0f * static_cast<float>(x) / skyColumns);
+            corners.push_back(-1.0f + 2.0f * static_cast<float>(y) / skyRows);
+        }
+    for (int y = 0; y < skyRows; ++y)
+        for (int x = 0; x < skyColumns; ++x) {
+            auto at = [](int cx, int cy) { return static_cast<std::uint16_t>(cy * (skyColumns + 1) + cx); };
+            cells.insert(cells.end(), {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+        }
+    programs->skyIndexCount = static_cast<int>(cells.size());
+    glGenVertexArrays(1, &programs->skyVao);
+    glBindVertexArray(programs->skyVao);
+    glGenBuffers(1, &programs->skyVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, programs->skyVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &programs->skyEbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, programs->skyEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cells.size() * sizeof(std::uint16_t)), cells.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+
     programs_ = std::move(programs);
     glGenVertexArrays(1, &emptyVao_);
     ready_ = true;
@@ -289,12 +376,7 @@ void GlRenderer::shutdown()
     programs_.reset();
     if (emptyVao_)
         glDeleteVertexArrays(1, &emptyVao_);
-    if (shadowFbo_)
-        glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTexture_)
-        glDeleteTextures(1, &shadowTexture_);
-    emptyVao_ = shadowFbo_ = shadowTexture_ = 0;
-    shadowResolution_ = 0;
+    emptyVao_ = 0;
     ready_ = false;
 }
 
@@ -313,13 +395,14 @@ GlRenderer::GpuMesh* GlRenderer::upload(const std::shared_ptr<const Mesh>& mesh)
     gpu->indexCount = static_cast<int>(mesh->indices.size());
 
     const std::size_t n = mesh->positions.size();
-    std::vector<float> data;
-    data.reserve(n * 10);
-    for (std::size_t i = 0; i < n; ++i) {
+    std::vector<float> data(n * 10);
+    float* out = data.data();
+    for (std::size_t i = 0; i < n; ++i, out += 10) {
         const glm::vec3& p = mesh->positions[i];
         glm::vec3 nrm = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
         glm::vec4 c = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
-        data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, c.r, c.g, c.b, c.a});
+        const float v[10] = {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, c.r, c.g, c.b, c.a};
+        std::copy(v, v + 10, out);
     }
     glGenVertexArrays(1, &gpu->vao);
     glBindVertexArray(gpu->vao);
@@ -350,50 +433,15 @@ void GlRenderer::pruneMeshes()
         it = it->second->source.expired() ? meshes_.erase(it) : std::next(it);
 }
 
-bool GlRenderer::ensureShadowMap(int resolution)
-{
-    resolution = std::clamp(resolution, 256, 8192);
-    if (shadowTexture_ && resolution == shadowResolution_)
-        return true;
-    if (shadowFbo_)
-        glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTexture_)
-        glDeleteTextures(1, &shadowTexture_);
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!complete) {
-        Log::error("Renderer - shadow map framebuffer is incomplete");
-        glDeleteFramebuffers(1, &shadowFbo_);
-        glDeleteTextures(1, &shadowTexture_);
-        shadowFbo_ = shadowTexture_ = 0;
-        shadowResolution_ = 0;
-        return false;
-    }
-    shadowResolution_ = resolution;
-    return true;
-}
-
 void GlRenderer::clear(int width, int height)
 {
     glViewport(0, 0, width, height);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClearDepth(1.0);
+    glClearStencil(0);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xff);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void GlRenderer::renderActiveScene(int width, int height)
@@ -414,18 +462,15 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
     if (++frames_ % 120 == 0)
         pruneMeshes();
 
-    GLint targetFbo = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
-
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const glm::mat4 view = camera.viewMatrix();
     const glm::mat4 proj = camera.projectionMatrix(aspect);
     const glm::mat4 viewProj = proj * view;
     const glm::vec3 camPos = camera.viewPosition();
-    const glm::vec3 camForward = camera.viewForward();
+    const auto& sky = RenderSettings::skybox;
 
-    // Gather what is drawn.
-    std::vector<DrawItem> opaque, transparent;
+    // Gather what is drawn; what lies outside the view is left out (but may cast a shadow into it).
+    std::vector<DrawItem> opaque, transparent, casters;
     std::vector<MeshRenderer*> renderers;
     for (const auto& object : scene.objects()) {
         if (object->destroyed() || !object->activeInHierarchy())
@@ -434,18 +479,26 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
         for (const MeshRenderer* r : renderers) {
             if (!r->enabled() || !r->mesh || !r->material || r->mesh->empty())
                 continue;
+            const Material& m = *r->material;
             DrawItem item{r, renderWorldMatrix(object->transform()), 0.0f};
-            glm::vec3 center = glm::vec3(item.model * glm::vec4(r->mesh->bounds().center(), 1.0f));
+            const Bounds bounds = r->mesh->bounds();
+            if (r->castShadows && (!m.transparent || m.color.a >= 0.5f))
+                casters.push_back(item);
+            if (!inView(viewProj, item.model, bounds))
+                continue;
+            glm::vec3 center = glm::vec3(item.model * glm::vec4(bounds.center(), 1.0f));
             item.viewDepth = (view * glm::vec4(center, 1.0f)).z;
-            (r->material->transparent ? transparent : opaque).push_back(item);
+            (m.transparent ? transparent : opaque).push_back(item);
         }
     }
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
     // Surfaces lying on others first, the highest layer first: they win the depth test either
-    // way, and what they cover is then not shaded underneath them.
+    // way, and what they cover is then not shaded underneath them. Then near to far.
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.renderer->material->depthLayer > b.renderer->material->depthLayer;
+        if (a.renderer->material->depthLayer != b.renderer->material->depthLayer)
+            return a.renderer->material->depthLayer > b.renderer->material->depthLayer;
+        return a.viewDepth < b.viewDepth;
     });
 
     // The sun.
@@ -459,95 +512,49 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
     const glm::vec3 sunDir = sun ? glm::normalize(sun->direction()) : glm::vec3(0, -1, 0);
     const glm::vec3 sunColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
 
-    // Shadow pass: one cascade, a square around the camera's focus, snapped to whole texels so
-    // that it does not shimmer as the camera turns.
-    bool shadows = sun && sun->shadows && Platform::quality().shadowCascades > 0 && ensureShadowMap(sun->shadowResolution);
-    glm::mat4 lightViewProj(1.0f);
-    float texelWorld = 0.0f;
-    if (shadows) {
-        const float radius = std::max(sun->shadowDistance, 1.0f);
-        const glm::vec3 focus = camPos + camForward * std::max(camera.focusDistance, 0.0f);
-        const glm::vec3 up = std::abs(sunDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.0f), sunDir, up);
-        glm::vec3 c = glm::vec3(lightView * glm::vec4(focus, 1.0f));
-        texelWorld = 2.0f * radius / static_cast<float>(shadowResolution_);
-        c.x = std::floor(c.x / texelWorld) * texelWorld;
-        c.y = std::floor(c.y / texelWorld) * texelWorld;
-        // Casters up to 300 m towards the sun still throw their shadow into the square.
-        lightViewProj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - 300.0f,
-                                        c.z + radius) *
-                        lightView;
-
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, shadowResolution_, shadowResolution_);
-        glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        glUseProgram(programs_->depth);
-        auto& u = programs_->depthU;
-        glUniformMatrix4fv(u("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        auto cast = [&](const DrawItem& item) {
-            const MeshRenderer& r = *item.renderer;
-            if (!r.castShadows || (r.material->transparent && r.material->color.a < 0.5f))
-                return;
-            GpuMesh* gpu = upload(r.mesh);
-            glUniformMatrix4fv(u("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-            glBindVertexArray(gpu->vao);
-            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats_.shadowCasters;
-        };
-        for (const DrawItem& item : opaque)
-            cast(item);
-        for (const DrawItem& item : transparent)
-            cast(item);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(targetFbo));
-    }
-
-    clear(width, height);
+    // Where the sky covers what the meshes leave empty, the colour needs no clearing.
+    glViewport(0, 0, width, height);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glClear((sky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // Lit meshes.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
     glFrontFace(GL_CW);  // front sides wind clockwise on screen in the left-handed view
     glUseProgram(programs_->lit);
-    auto& u = programs_->litU;
-    glUniformMatrix4fv(u("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(u("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3fv(u("uSunDir"), 1, glm::value_ptr(sunDir));
-    glUniform3fv(u("uSunColor"), 1, glm::value_ptr(sunColor));
-    glUniform3fv(u("uAmbientSky"), 1, glm::value_ptr(RenderSettings::ambientSkyColor));
-    glUniform3fv(u("uAmbientGround"), 1, glm::value_ptr(RenderSettings::ambientGroundColor));
-    glUniform3fv(u("uCameraPos"), 1, glm::value_ptr(camPos));
-    glUniform3fv(u("uFogColor"), 1, glm::value_ptr(RenderSettings::fogColor));
-    glUniform1f(u("uFogDensity"), std::max(RenderSettings::fogDensity, 0.0f));
-    glUniform1f(u("uShadowStrength"), sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    glUniform1f(u("uShadowTexel"), shadowResolution_ > 0 ? 1.0f / static_cast<float>(shadowResolution_) : 0.0f);
-    glUniform1f(u("uNormalOffset"), texelWorld * 1.5f);
-    glUniform1i(u("uShadowMap"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+    const auto& u = programs_->litU;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(RenderSettings::ambientSkyColor));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(RenderSettings::ambientGroundColor));
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(RenderSettings::fogColor));
+    glUniform1f(u.fogDensity, std::max(RenderSettings::fogDensity, 0.0f));
 
+    const Material* lastMaterial = nullptr;
     auto draw = [&](const DrawItem& item) {
         const MeshRenderer& r = *item.renderer;
         const Material& m = *r.material;
         GpuMesh* gpu = upload(r.mesh);
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(u("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(u("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(u("uColor"), 1, glm::value_ptr(m.color));
-        glUniform3fv(u("uEmissive"), 1, glm::value_ptr(m.emissive));
-        glUniform1i(u("uUnlit"), m.unlit ? 1 : 0);
-        glUniform1f(u("uSpecular"), m.specular);
-        glUniform1i(u("uShadows"), shadows && r.receiveShadows ? 1 : 0);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        // Draws in a row with the same material set its values once.
+        if (&m != lastMaterial) {
+            glUniform4fv(u.color, 1, glm::value_ptr(m.color));
+            glUniform3fv(u.emissive, 1, glm::value_ptr(m.emissive));
+            glUniform1i(u.unlit, m.unlit ? 1 : 0);
+            glUniform1f(u.specular, m.specular);
+            lastMaterial = &m;
+        }
         if (m.depthLayer != 0) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f * static_cast<float>(m.depthLayer), -4.0f * static_cast<float>(m.depthLayer));
@@ -559,41 +566,98 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
         ++stats_.drawCalls;
         stats_.triangles += gpu->indexCount / 3;
     };
-    glDisable(GL_BLEND);
     for (const DrawItem& item : opaque)
         draw(item);
 
-    // Sky, behind everything: where the depth buffer still holds the far plane.
-    if (const auto& sky = RenderSettings::skybox) {
-        glEnable(GL_DEPTH_TEST);
+    // Shadows on the ground at y = 0, each pixel darkened once (the stencil marks it), over
+    // whatever lies there, layers included.
+    if (sun && sun->shadows && sunDir.y < -0.05f && !casters.empty() && Platform::quality().shadowCascades > 0) {
+        const float strength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+        const glm::vec3 shade = groundShade(RenderSettings::ambientSkyColor, sunColor, -sunDir.y, strength);
+        glUseProgram(programs_->shadow);
+        const auto& s = programs_->shadowU;
+        glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(s.sunDir, 1, glm::value_ptr(sunDir));
+        glUniform1f(s.groundY, 0.0f);
+        glUniform3fv(s.shade, 1, glm::value_ptr(shade));
+        glUniform3fv(s.cameraPos, 1, glm::value_ptr(camPos));
+        glUniform1f(s.fogDensity, std::max(RenderSettings::fogDensity, 0.0f));
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-4.0f, -16.0f);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, 0, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        for (const DrawItem& item : casters) {
+            GpuMesh* gpu = upload(item.renderer->mesh);
+            glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(item.model));
+            glBindVertexArray(gpu->vao);
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats_.shadowCasters;
+            stats_.shadowTriangles += gpu->indexCount / 3;
+        }
         glDisable(GL_BLEND);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    }
+
+    // Sky, behind everything: where the depth buffer still holds the far plane.
+    if (sky) {
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
         glUseProgram(programs_->sky);
-        auto& u = programs_->skyU;
-        glm::mat4 inverse = glm::inverse(proj * glm::mat4(glm::mat3(view)));
-        glUniformMatrix4fv(u("uInverseViewRotProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-        glUniform3fv(u("uZenith"), 1, glm::value_ptr(sky->zenithColor));
-        glUniform3fv(u("uHorizon"), 1, glm::value_ptr(sky->horizonColor));
-        glUniform3fv(u("uGround"), 1, glm::value_ptr(sky->groundColor));
-        glUniform1f(u("uExponent"), std::max(sky->gradientExponent, 0.01f));
+        const auto& k = programs_->skyU;
+        const glm::mat4 viewRotProj = proj * glm::mat4(glm::mat3(view));
+        glm::mat4 inverse = glm::inverse(viewRotProj);
+        glUniformMatrix4fv(k.inverseViewRotProj, 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3fv(k.zenith, 1, glm::value_ptr(sky->zenithColor));
+        glUniform3fv(k.horizon, 1, glm::value_ptr(sky->horizonColor));
+        glUniform3fv(k.ground, 1, glm::value_ptr(sky->groundColor));
+        glUniform1f(k.exponent, std::max(sky->gradientExponent, 0.01f));
         glm::vec3 towards = glm::length(sky->sunDirection) > 1e-6f ? glm::normalize(sky->sunDirection) : glm::vec3(0, 1, 0);
-        glUniform3fv(u("uSunTowards"), 1, glm::value_ptr(towards));
-        glUniform3fv(u("uSunColor"), 1, glm::value_ptr(sky->sunColor));
-        glUniform1f(u("uSunDisc"), sky->sunDiscSize);
-        glUniform1f(u("uSunGlow"), sky->sunIntensity > 0.0f ? sky->sunGlow : 0.0f);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        const float glow = sky->sunIntensity > 0.0f ? sky->sunGlow : 0.0f;
+        glUniform3fv(k.sunTowards, 1, glm::value_ptr(towards));
+        glUniform3fv(k.sunColor, 1, glm::value_ptr(sky->sunColor));
+        glUniform1f(k.sunGlow, glow);
+        glUniform1f(k.sunDisc, sky->sunDiscSize);
+        glUniform1i(k.sunPass, 0);
+        glBindVertexArray(programs_->skyVao);
+        glDrawElements(GL_TRIANGLES, programs_->skyIndexCount, GL_UNSIGNED_SHORT, nullptr);
         ++stats_.drawCalls;
+        stats_.triangles += programs_->skyIndexCount / 3;
+
+        // The sun's disc and halo, on a square around it while it is in front of the camera.
+        const glm::vec4 clip = viewRotProj * glm::vec4(towards, 0.0f);
+        if (clip.w > 0.0f) {
+            // Out to where the halo has faded (cosine 0.99, about 8 degrees).
+            const float reach = std::tan(std::acos(std::min(0.99f, sky->sunDiscSize)));
+            const glm::vec2 center = glm::vec2(clip) / clip.w;
+            const glm::vec2 half(proj[0][0] * reach * 1.5f, proj[1][1] * reach * 1.5f);
+            if (std::abs(center.x) < 1.0f + half.x && std::abs(center.y) < 1.0f + half.y) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glUniform1i(k.sunPass, 1);
+                glUniform4f(k.sunRect, center.x, center.y, half.x, half.y);
+                glBindVertexArray(emptyVao_);
+                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                ++stats_.drawCalls;
+                glDisable(GL_BLEND);
+            }
+        }
         glDepthFunc(GL_LESS);
         glUseProgram(programs_->lit);
     }
-
 
     // Transparent meshes, back to front, over what is there.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    lastMaterial = nullptr;
     for (const DrawItem& item : transparent) {
         draw(item);
         ++stats_.transparent;

@@ -1,7 +1,9 @@
 #pragma once
-// Draws a scene with GL 3.3 core: the sky gradient behind everything, lit meshes (the sun with
-// one shadow map fitted around the camera's focus, plus ambient light from the sky), haze,
-// then transparent materials blended back to front without depth writes.
+// Draws a scene with GL 3.3 core: lit meshes (the sun and ambient light from the sky, with
+// haze, worked out per vertex), the shadows of the casters flattened onto the ground along
+// the sun's direction, the sky gradient behind everything, then transparent materials blended
+// back to front without depth writes. The framebuffer needs a stencil buffer for the shadows
+// (without one, overlapping shadows darken twice).
 // Needs a current GL context for every call; one renderer per context.
 #include <cstdint>
 #include <map>
@@ -20,6 +22,7 @@ struct RenderStats {
     int triangles = 0;
     int transparent = 0;
     int shadowCasters = 0;
+    int shadowTriangles = 0;
 };
 
 class GlRenderer {
@@ -49,15 +52,11 @@ private:
     struct Programs;
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
     void pruneMeshes();
-    bool ensureShadowMap(int resolution);
 
     bool ready_ = false;
     std::unique_ptr<Programs> programs_;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     unsigned emptyVao_ = 0;
-    unsigned shadowFbo_ = 0;
-    unsigned shadowTexture_ = 0;
-    int shadowResolution_ = 0;
     long frames_ = 0;
     RenderStats stats_;
 };

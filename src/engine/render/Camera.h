@@ -20,8 +20,7 @@ public:
     float fieldOfView = 60.0f;    // degrees, vertical
     float nearClipPlane = 0.1f;   // m
     float farClipPlane = 2000.0f; // m
-    // Distance along the view to what the camera is looking at (m); the sun's shadow map is
-    // fitted around that point.
+    // Distance along the view to what the camera is looking at (m).
     float focusDistance = 15.0f;
 
     // Screen width over height (Platform screen size).

@@ -18,9 +18,8 @@ public:
 
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<Material> material;
-    // Into the sun's shadow map (transparent materials cast only while their alpha is at least 0.5).
+    // Throws a shadow on the ground (transparent materials only while their alpha is at least 0.5).
     bool castShadows = true;
-    bool receiveShadows = true;
 };
 
 } // namespace engine
