@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/platform/Frontend.h"
@@ -243,6 +244,53 @@ TEST_F(Render, TransparentMaterialsBlendOverOpaqueOnes)
         EXPECT_NEAR(p[2], c.blue, 3);
         EXPECT_NEAR(p[0], 255 - c.blue, 3);
     }
+}
+
+// A pilot judges the height by the helicopter's shadow: it lies on the ground along the sun's
+// direction, as far from the model as the sun's angle makes of its height.
+TEST_F(Render, HelicopterThrowsItsShadowOnTheGroundAlongTheSun)
+{
+    Platform::setScreenSize(width, height);  // the camera's projection to pixels
+    auto view = [&](float height, bool withHeli) {
+        return renderScene([=](Scene& scene) {
+            GameObject* ground = scene.createObject("ground");
+            ground->addComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::plane(200.0f, 200.0f)),
+                                               Material::create({0.5f, 0.5f, 0.5f, 1.0f}))
+                ->castShadows = false;
+            // The sun towards +x, 45 degrees up.
+            GameObject* sun = scene.createObject("sun");
+            sun->addComponent<Light>()->followSkySun = false;
+            sun->transform().lookAt({-1, -1, 0});
+            GameObject* camera = scene.createObject("camera");
+            camera->transform().setPosition({-2, 10, -10});
+            camera->transform().lookAt({-2, 0, 0});
+            camera->addComponent<Camera>()->fieldOfView = 25.0f;
+            if (withHeli) {
+                GameObject* heli = scene.createObject("Heli");
+                attachHeliModel(scene, scene.createObject("Logo600", heli), HeliModel::Logo600);
+                heli->transform().setPosition({0, height, 0});
+            }
+        });
+    };
+    const Image bare = view(0.0f, false);
+    ASSERT_EQ(bare.width, width);
+    const Image low = view(2.0f, true);
+    EXPECT_GT(renderer->renderer().lastStats().shadowCasters, 0);
+    const Image high = view(4.0f, true);
+    const Camera* camera = SceneManager::activeScene()->findComponent<Camera>();
+    // Green kept at the ground point below the canopy's centre along the sun, against the bare ground.
+    auto kept = [&](const Image& image, float heliHeight) {
+        const glm::vec3 canopy(0.12f, heliHeight + 0.02f, 0.0f);
+        const glm::vec3 s = camera->worldToScreenPoint({canopy.x - canopy.y, 0.0f, canopy.z});
+        const int x = static_cast<int>(s.x), y = height - 1 - static_cast<int>(s.y);
+        return double(image.pixel(x, y)[1]) / std::max<int>(bare.pixel(x, y)[1], 1);
+    };
+    // In the shadow about half the light is kept (once, however many parts overlap there);
+    // 2 m higher, the shadow lies 2 m further from the sun.
+    EXPECT_NEAR(kept(low, 2.0f), 0.52, 0.1);
+    EXPECT_NEAR(kept(low, 4.0f), 1.0, 0.03);
+    EXPECT_NEAR(kept(high, 4.0f), 0.52, 0.1);
+    EXPECT_NEAR(kept(high, 2.0f), 1.0, 0.03);
 }
 
 namespace {

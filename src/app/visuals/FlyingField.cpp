@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,6 +23,7 @@ using glm::vec4;
 
 constexpr float innerHalf = 150.0f;   // m, detailed ground
 constexpr float outerHalf = 2500.0f;  // m, plain ground out to the haze
+constexpr int groundCells = 60;       // along each side of the detailed ground
 
 glm::quat about(const vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
 glm::mat4 at(const vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
@@ -67,7 +69,7 @@ float smooth(float e0, float e1, float x)
 
 Mesh groundMesh(const Look& look)
 {
-    Mesh m = Mesh::plane(2.0f * innerHalf, 2.0f * innerHalf, 100, 100);
+    Mesh m = Mesh::plane(2.0f * innerHalf, 2.0f * innerHalf, groundCells, groundCells);
     m.colors.resize(m.positions.size());
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
         const vec3& p = m.positions[i];
@@ -79,13 +81,19 @@ Mesh groundMesh(const Look& look)
         float edge = smooth(innerHalf * 0.75f, innerHalf, std::max(std::abs(p.x), std::abs(p.z)));
         m.colors[i] = vec4(glm::mix(c, look.farGround, edge), 1.0f);
     }
-    // Plain ground around the detailed square, as four slabs.
-    const float w = outerHalf - innerHalf, mid = (outerHalf + innerHalf) * 0.5f;
+    // Plain ground around the detailed square, in cells that grow with the distance: the haze
+    // is worked out at their corners.
+    const float steps[] = {-outerHalf, -1500.0f, -900.0f, -500.0f, -300.0f, -innerHalf,
+                           innerHalf,  300.0f,   500.0f,  900.0f,  1500.0f, outerHalf};
+    const int stepCount = static_cast<int>(std::size(steps));
     Mesh outer;
-    outer.append(Mesh::plane(2.0f * outerHalf, w), {0, 0, mid});
-    outer.append(Mesh::plane(2.0f * outerHalf, w), {0, 0, -mid});
-    outer.append(Mesh::plane(w, 2.0f * innerHalf), {mid, 0, 0});
-    outer.append(Mesh::plane(w, 2.0f * innerHalf), {-mid, 0, 0});
+    for (int i = 0; i + 1 < stepCount; ++i)
+        for (int j = 0; j + 1 < stepCount; ++j) {
+            const float x0 = steps[i], x1 = steps[i + 1], z0 = steps[j], z1 = steps[j + 1];
+            if (x0 >= -innerHalf && x1 <= innerHalf && z0 >= -innerHalf && z1 <= innerHalf)
+                continue;
+            outer.append(Mesh::plane(x1 - x0, z1 - z0), {(x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f});
+        }
     outer.tint(vec4(look.farGround, 1.0f));
     m.append(outer, glm::mat4(1.0f));
     return m;
@@ -105,32 +113,50 @@ Mesh stripMesh(const Look& look)
     return m;
 }
 
+// Trees as drawn, and the simpler shapes of the same outline that cast their shadows.
+struct Trees {
+    Mesh trunks, crowns;
+    Mesh trunkShadows, crownShadows;
+};
+
+// Segments around a crown blob as drawn, and rings from bottom to top.
+constexpr int crownSegments = 9, crownRings = 6;
+constexpr int shadowSegments = 6, shadowRings = 4;
+
 // A broadleaf tree: trunk and a crown of a few blobs; both appended in world coordinates.
-void addTree(Mesh& trunks, Mesh& crowns, const vec3& base, float height, Scatter& rnd, const vec3& crownColor)
+void addTree(Trees& trees, const vec3& base, float height, Scatter& rnd, const vec3& crownColor)
 {
     float trunkH = height * 0.42f;
     float r = height * 0.045f;
-    trunks.append(tube(base, base + vec3(0, trunkH + height * 0.15f, 0), r, r * 0.6f, 8), glm::mat4(1.0f));
+    const vec3 trunkTop = base + vec3(0, trunkH + height * 0.15f, 0);
+    trees.trunks.append(tube(base, trunkTop, r, r * 0.6f, 8), glm::mat4(1.0f));
+    trees.trunkShadows.append(tube(base, trunkTop, r, r * 0.6f, 4), glm::mat4(1.0f));
     float crownR = height * 0.32f;
     int blobs = 3;
     for (int b = 0; b < blobs; ++b) {
         vec3 offset(rnd.range(-0.35f, 0.35f) * crownR, trunkH + crownR * (0.8f + 0.35f * static_cast<float>(b)),
                     rnd.range(-0.35f, 0.35f) * crownR);
         float s = crownR * (1.0f - 0.18f * static_cast<float>(b));
-        Mesh blob = Mesh::ellipsoid({s * rnd.range(0.9f, 1.15f), s * 0.85f, s * rnd.range(0.9f, 1.15f)}, 12, 8);
+        const vec3 radii(s * rnd.range(0.9f, 1.15f), s * 0.85f, s * rnd.range(0.9f, 1.15f));
+        Mesh blob = Mesh::ellipsoid(radii, crownSegments, crownRings);
         float shade = rnd.range(0.85f, 1.12f);
         blob.tint(vec4(glm::clamp(crownColor * shade, vec3(0), vec3(1)), 1.0f));
-        crowns.append(blob, base + offset);
+        trees.crowns.append(blob, base + offset);
+        trees.crownShadows.append(Mesh::ellipsoid(radii, shadowSegments, shadowRings), base + offset);
     }
 }
 
 // A poplar: a tall narrow crown.
-void addPoplar(Mesh& trunks, Mesh& crowns, const vec3& base, float height, Scatter& rnd, const vec3& crownColor)
+void addPoplar(Trees& trees, const vec3& base, float height, Scatter& rnd, const vec3& crownColor)
 {
-    trunks.append(tube(base, base + vec3(0, height * 0.3f, 0), height * 0.025f, height * 0.018f, 8), glm::mat4(1.0f));
-    Mesh crown = Mesh::ellipsoid({height * 0.11f, height * 0.42f, height * 0.11f}, 12, 10);
+    const vec3 top = base + vec3(0, height * 0.3f, 0);
+    trees.trunks.append(tube(base, top, height * 0.025f, height * 0.018f, 8), glm::mat4(1.0f));
+    trees.trunkShadows.append(tube(base, top, height * 0.025f, height * 0.018f, 4), glm::mat4(1.0f));
+    const vec3 radii(height * 0.11f, height * 0.42f, height * 0.11f);
+    Mesh crown = Mesh::ellipsoid(radii, crownSegments, crownRings + 2);
     crown.tint(vec4(glm::clamp(crownColor * rnd.range(0.85f, 1.1f), vec3(0), vec3(1)), 1.0f));
-    crowns.append(crown, base + vec3(0, height * 0.56f, 0));
+    trees.crowns.append(crown, base + vec3(0, height * 0.56f, 0));
+    trees.crownShadows.append(Mesh::ellipsoid(radii, shadowSegments, shadowRings + 1), base + vec3(0, height * 0.56f, 0));
 }
 
 // Far blobs of forest all round, broken where `gapFrom..gapTo` (degrees) leaves the view open.
@@ -141,7 +167,7 @@ Mesh treeLineMesh(const Look& look, float radius, float depth, Scatter& rnd)
         float a = glm::radians(deg);
         float r = radius + rnd.range(0.0f, depth);
         float s = rnd.range(7.0f, 13.0f);
-        Mesh blob = Mesh::ellipsoid({s, s * rnd.range(0.7f, 1.2f), s}, 10, 6);
+        Mesh blob = Mesh::ellipsoid({s, s * rnd.range(0.7f, 1.2f), s}, 8, 5);
         blob.tint(vec4(look.treeLine * rnd.range(0.8f, 1.15f), 1.0f));
         m.append(blob, {r * std::sin(a), s * 0.35f, r * std::cos(a)});
     }
@@ -225,7 +251,7 @@ void addHut(engine::Scene& scene, engine::GameObject* parent, const vec3& base, 
             solid(wall * 0.45f, 0.05f));
 }
 
-void scatterTrees(Mesh& trunks, Mesh& crowns, const Look& look, Scatter& rnd, int count, bool poplarMix)
+void scatterTrees(Trees& trees, const Look& look, Scatter& rnd, int count, bool poplarMix)
 {
     int placed = 0;
     for (int tries = 0; placed < count && tries < count * 40; ++tries) {
@@ -237,9 +263,9 @@ void scatterTrees(Mesh& trunks, Mesh& crowns, const Look& look, Scatter& rnd, in
             continue;
         float h = rnd.range(8.0f, 15.0f);
         if (poplarMix && rnd.next() < 0.35f)
-            addPoplar(trunks, crowns, p, h * 1.5f, rnd, look.crown);
+            addPoplar(trees, p, h * 1.5f, rnd, look.crown);
         else
-            addTree(trunks, crowns, p, h, rnd, look.crown);
+            addTree(trees, p, h, rnd, look.crown);
         ++placed;
     }
 }
@@ -295,15 +321,20 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
             layer(solid(look.stand, 0.0f, n + "_stand"), 1), false);
 
     // Trees.
-    Mesh trunks, crowns;
-    scatterTrees(trunks, crowns, look, rnd, second ? 26 : 40, second);
+    Trees trees;
+    scatterTrees(trees, look, rnd, second ? 26 : 40, second);
     if (second) {
         // A windbreak of poplars across the far end of the field.
         for (float x = -110.0f; x <= 110.0f; x += rnd.range(6.0f, 9.0f))
-            addPoplar(trunks, crowns, {x, 0, 95.0f + rnd.range(-2.0f, 2.0f)}, rnd.range(17.0f, 23.0f), rnd, look.crown);
+            addPoplar(trees, {x, 0, 95.0f + rnd.range(-2.0f, 2.0f)}, rnd.range(17.0f, 23.0f), rnd, look.crown);
     }
-    addPart(scene, root, n + "_trunks", std::move(trunks), solid(look.trunk, 0.0f, n + "_trunks"));
-    addPart(scene, root, n + "_crowns", std::move(crowns), solid({1, 1, 1}, 0.05f, n + "_crowns"));
+    auto castThrough = [](engine::GameObject* part, Mesh shadow) {
+        part->getComponent<engine::MeshRenderer>()->shadowMesh = std::make_shared<const Mesh>(std::move(shadow));
+    };
+    castThrough(addPart(scene, root, n + "_trunks", std::move(trees.trunks), solid(look.trunk, 0.0f, n + "_trunks")),
+                std::move(trees.trunkShadows));
+    castThrough(addPart(scene, root, n + "_crowns", std::move(trees.crowns), solid({1, 1, 1}, 0.05f, n + "_crowns")),
+                std::move(trees.crownShadows));
     addPart(scene, root, n + "_tree_line", treeLineMesh(look, second ? 190.0f : 230.0f, 60.0f, rnd),
             solid({1, 1, 1}, 0.0f, n + "_tree_line"), false);
 

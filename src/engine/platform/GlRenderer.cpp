@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -135,20 +136,14 @@ void main() {
 }
 )";
 
-const char* skyFragment = R"(#version 330 core
-in vec4 vColor;
+const char* sunFragment = R"(#version 330 core
 in vec3 vDir;
-uniform int uSunPass;
 uniform vec3 uSunTowards;
 uniform vec3 uSunColor;
 uniform float uSunGlow;
 uniform float uSunDisc;
 out vec4 fragColor;
 void main() {
-    if (uSunPass == 0) {
-        fragColor = vColor;
-        return;
-    }
     // Blended as source + destination * (1 - alpha): the halo adds, the disc covers.
     float c = dot(normalize(vDir), uSunTowards);
     vec3 halo = uSunColor * uSunGlow * pow(max(c, 0.0), 600.0) * 1.5;
@@ -208,7 +203,7 @@ struct DrawItem {
 };
 
 // The sky grid's cells across and down the screen.
-constexpr int skyColumns = 32, skyRows = 24;
+constexpr int skyColumns = 12, skyRows = 24;
 
 // How much of the light a horizontal surface keeps in the sun's shadow, per channel.
 glm::vec3 groundShade(const glm::vec3& ambient, const glm::vec3& sun, float sunHeight, float strength)
@@ -256,7 +251,7 @@ struct GlRenderer::GpuMesh {
 };
 
 struct GlRenderer::Programs {
-    unsigned lit = 0, shadow = 0, sky = 0;
+    unsigned lit = 0, shadow = 0, sky = 0, sun = 0;
     struct {
         int model, normalMatrix, viewProj, color, emissive, unlit, specular, sunDir, sunColor, ambientSky,
             ambientGround, cameraPos, fogColor, fogDensity;
@@ -265,9 +260,11 @@ struct GlRenderer::Programs {
         int model, viewProj, sunDir, groundY, shade, cameraPos, fogDensity;
     } shadowU{};
     struct {
-        int inverseViewRotProj, zenith, horizon, ground, exponent, sunTowards, sunColor, sunGlow, sunDisc, sunPass,
-            sunRect;
+        int inverseViewRotProj, zenith, horizon, ground, exponent, sunTowards, sunColor, sunGlow, sunPass, sunRect;
     } skyU{};
+    struct {
+        int inverseViewRotProj, sunTowards, sunColor, sunGlow, sunDisc, sunPass, sunRect;
+    } sunU{};
     unsigned skyVao = 0, skyVbo = 0, skyEbo = 0;
     int skyIndexCount = 0;
     ~Programs()
@@ -275,6 +272,7 @@ struct GlRenderer::Programs {
         glDeleteProgram(lit);
         glDeleteProgram(shadow);
         glDeleteProgram(sky);
+        glDeleteProgram(sun);
         glDeleteBuffers(1, &skyVbo);
         glDeleteBuffers(1, &skyEbo);
         glDeleteVertexArrays(1, &skyVao);
@@ -295,8 +293,9 @@ bool GlRenderer::init()
     auto programs = std::make_unique<Programs>();
     programs->lit = link(litVertex, colorFragment, "lit");
     programs->shadow = link(shadowVertex, colorFragment, "shadow");
-    programs->sky = link(skyVertex, skyFragment, "sky");
-    if (!programs->lit || !programs->shadow || !programs->sky)
+    programs->sky = link(skyVertex, colorFragment, "sky");
+    programs->sun = link(skyVertex, sunFragment, "sun");
+    if (!programs->lit || !programs->shadow || !programs->sky || !programs->sun)
         return false;
     auto& l = programs->litU;
     const unsigned lit = programs->lit;
@@ -333,9 +332,17 @@ bool GlRenderer::init()
     k.sunTowards = glGetUniformLocation(sky, "uSunTowards");
     k.sunColor = glGetUniformLocation(sky, "uSunColor");
     k.sunGlow = glGetUniformLocation(sky, "uSunGlow");
-    k.sunDisc = glGetUniformLocation(sky, "uSunDisc");
     k.sunPass = glGetUniformLocation(sky, "uSunPass");
     k.sunRect = glGetUniformLocation(sky, "uSunRect");
+    auto& n = programs->sunU;
+    const unsigned sun = programs->sun;
+    n.inverseViewRotProj = glGetUniformLocation(sun, "uInverseViewRotProj");
+    n.sunTowards = glGetUniformLocation(sun, "uSunTowards");
+    n.sunColor = glGetUniformLocation(sun, "uSunColor");
+    n.sunGlow = glGetUniformLocation(sun, "uSunGlow");
+    n.sunDisc = glGetUniformLocation(sun, "uSunDisc");
+    n.sunPass = glGetUniformLocation(sun, "uSunPass");
+    n.sunRect = glGetUniformLocation(sun, "uSunRect");
 
     // The sky grid: corners in normalised device coordinates.
     std::vector<float> corners;
@@ -592,7 +599,8 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
         glEnable(GL_BLEND);
         glBlendFunc(GL_DST_COLOR, GL_ZERO);
         for (const DrawItem& item : casters) {
-            GpuMesh* gpu = upload(item.renderer->mesh);
+            const MeshRenderer& r = *item.renderer;
+            GpuMesh* gpu = upload(r.shadowMesh && !r.shadowMesh->empty() ? r.shadowMesh : r.mesh);
             glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(item.model));
             glBindVertexArray(gpu->vao);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -613,18 +621,18 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
         glUseProgram(programs_->sky);
         const auto& k = programs_->skyU;
         const glm::mat4 viewRotProj = proj * glm::mat4(glm::mat3(view));
-        glm::mat4 inverse = glm::inverse(viewRotProj);
+        const glm::mat4 inverse = glm::inverse(viewRotProj);
+        const glm::vec3 towards =
+            glm::length(sky->sunDirection) > 1e-6f ? glm::normalize(sky->sunDirection) : glm::vec3(0, 1, 0);
+        const float glow = sky->sunIntensity > 0.0f ? sky->sunGlow : 0.0f;
         glUniformMatrix4fv(k.inverseViewRotProj, 1, GL_FALSE, glm::value_ptr(inverse));
         glUniform3fv(k.zenith, 1, glm::value_ptr(sky->zenithColor));
         glUniform3fv(k.horizon, 1, glm::value_ptr(sky->horizonColor));
         glUniform3fv(k.ground, 1, glm::value_ptr(sky->groundColor));
         glUniform1f(k.exponent, std::max(sky->gradientExponent, 0.01f));
-        glm::vec3 towards = glm::length(sky->sunDirection) > 1e-6f ? glm::normalize(sky->sunDirection) : glm::vec3(0, 1, 0);
-        const float glow = sky->sunIntensity > 0.0f ? sky->sunGlow : 0.0f;
         glUniform3fv(k.sunTowards, 1, glm::value_ptr(towards));
         glUniform3fv(k.sunColor, 1, glm::value_ptr(sky->sunColor));
         glUniform1f(k.sunGlow, glow);
-        glUniform1f(k.sunDisc, sky->sunDiscSize);
         glUniform1i(k.sunPass, 0);
         glBindVertexArray(programs_->skyVao);
         glDrawElements(GL_TRIANGLES, programs_->skyIndexCount, GL_UNSIGNED_SHORT, nullptr);
@@ -634,29 +642,36 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
         // The sun's disc and halo, on a square around it while it is in front of the camera.
         const glm::vec4 clip = viewRotProj * glm::vec4(towards, 0.0f);
         if (clip.w > 0.0f) {
-            // Out to where the halo has faded (cosine 0.99, about 8 degrees).
-            const float reach = std::tan(std::acos(std::min(0.99f, sky->sunDiscSize)));
+            // Out to where the halo has faded (cosine 0.99, about 8 degrees), with a margin.
+            const float reach = 1.5f * std::tan(std::acos(std::min(0.99f, sky->sunDiscSize)));
             const glm::vec2 center = glm::vec2(clip) / clip.w;
-            const glm::vec2 half(proj[0][0] * reach * 1.5f, proj[1][1] * reach * 1.5f);
+            const glm::vec2 half(proj[0][0] * reach, proj[1][1] * reach);
             if (std::abs(center.x) < 1.0f + half.x && std::abs(center.y) < 1.0f + half.y) {
+                glUseProgram(programs_->sun);
+                const auto& n = programs_->sunU;
+                glUniformMatrix4fv(n.inverseViewRotProj, 1, GL_FALSE, glm::value_ptr(inverse));
+                glUniform3fv(n.sunTowards, 1, glm::value_ptr(towards));
+                glUniform3fv(n.sunColor, 1, glm::value_ptr(sky->sunColor));
+                glUniform1f(n.sunGlow, glow);
+                glUniform1f(n.sunDisc, sky->sunDiscSize);
+                glUniform1i(n.sunPass, 1);
+                glUniform4f(n.sunRect, center.x, center.y, half.x, half.y);
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glUniform1i(k.sunPass, 1);
-                glUniform4f(k.sunRect, center.x, center.y, half.x, half.y);
                 glBindVertexArray(emptyVao_);
                 glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-                ++stats_.drawCalls;
                 glDisable(GL_BLEND);
+                ++stats_.drawCalls;
             }
         }
         glDepthFunc(GL_LESS);
-        glUseProgram(programs_->lit);
     }
 
     // Transparent meshes, back to front, over what is there.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    glUseProgram(programs_->lit);
     lastMaterial = nullptr;
     for (const DrawItem& item : transparent) {
         draw(item);

@@ -20,6 +20,9 @@ public:
     std::shared_ptr<Material> material;
     // Throws a shadow on the ground (transparent materials only while their alpha is at least 0.5).
     bool castShadows = true;
+    // Cast in place of `mesh` when set: a simpler shape of the same outline, cheaper to lay
+    // on the ground.
+    std::shared_ptr<const Mesh> shadowMesh;
 };
 
 } // namespace engine
