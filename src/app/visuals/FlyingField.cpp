@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -23,7 +24,6 @@ using glm::vec4;
 
 constexpr float innerHalf = 150.0f;   // m, detailed ground
 constexpr float outerHalf = 2500.0f;  // m, plain ground out to the haze
-constexpr int groundCells = 60;       // along each side of the detailed ground
 
 glm::quat about(const vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
 glm::mat4 at(const vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
@@ -67,9 +67,33 @@ float smooth(float e0, float e1, float x)
     return t * t * (3.0f - 2.0f * t);
 }
 
+// Cell edges across the detailed ground along one axis, close together near `near` (where the
+// pilot stands) and further apart away from it, where a cell covers fewer pixels.
+std::vector<float> groundLines(float near)
+{
+    std::vector<float> lines{-innerHalf};
+    for (float c = -innerHalf; c < innerHalf;) {
+        c = std::min(c + std::clamp(std::abs(c - near) * 0.15f, 3.0f, 18.0f), innerHalf);
+        lines.push_back(c);
+    }
+    return lines;
+}
+
 Mesh groundMesh(const Look& look)
 {
-    Mesh m = Mesh::plane(2.0f * innerHalf, 2.0f * innerHalf, groundCells, groundCells);
+    Mesh m;
+    const std::vector<float> xs = groundLines(pilotEyePosition.x), zs = groundLines(pilotEyePosition.z);
+    for (float z : zs)
+        for (float x : xs) {
+            m.positions.emplace_back(x, 0.0f, z);
+            m.normals.emplace_back(0.0f, 1.0f, 0.0f);
+        }
+    const auto row = static_cast<std::uint32_t>(xs.size());
+    for (std::uint32_t j = 0; j + 1 < zs.size(); ++j)
+        for (std::uint32_t i = 0; i + 1 < row; ++i) {
+            const std::uint32_t p00 = j * row + i, p10 = p00 + 1, p01 = p00 + row, p11 = p01 + 1;
+            m.indices.insert(m.indices.end(), {p00, p01, p11, p00, p11, p10});
+        }
     m.colors.resize(m.positions.size());
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
         const vec3& p = m.positions[i];
@@ -113,15 +137,50 @@ Mesh stripMesh(const Look& look)
     return m;
 }
 
-// Trees as drawn, and the simpler shapes of the same outline that cast their shadows.
+// Trees as drawn, and the outlines they show the sun, which cast their shadows.
 struct Trees {
+    vec3 towardsSun{0, 1, 0};  // unit
     Mesh trunks, crowns;
     Mesh trunkShadows, crownShadows;
 };
 
 // Segments around a crown blob as drawn, and rings from bottom to top.
 constexpr int crownSegments = 9, crownRings = 6;
-constexpr int shadowSegments = 6, shadowRings = 4;
+constexpr int outlineSegments = 10;
+
+// The outline of an ellipsoid seen from the sun: a flat ring through its centre, as a fan.
+// Laid on the ground along the sun, it covers the ellipsoid's shadow exactly once.
+Mesh sunOutline(const vec3& radii, const vec3& towardsSun)
+{
+    // On the unit sphere the outline is the great circle across the direction that the
+    // ellipsoid's scaling turns the sun's into.
+    const vec3 d = glm::normalize(towardsSun / radii);
+    const vec3 e1 = glm::normalize(glm::cross(d, std::abs(d.y) < 0.9f ? vec3(0, 1, 0) : vec3(1, 0, 0)));
+    const vec3 e2 = glm::cross(d, e1);
+    Mesh m;
+    m.positions.emplace_back(0.0f);
+    for (int i = 0; i < outlineSegments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / outlineSegments;
+        m.positions.push_back(radii * (std::cos(a) * e1 + std::sin(a) * e2));
+    }
+    m.normals.assign(m.positions.size(), towardsSun);
+    for (int i = 0; i < outlineSegments; ++i)
+        m.indices.insert(m.indices.end(), {0u, static_cast<std::uint32_t>(1 + i),
+                                           static_cast<std::uint32_t>(1 + (i + 1) % outlineSegments)});
+    return m;
+}
+
+// The outline of a trunk from `a` (radius ra) to `b` (radius rb) seen from the sun: a flat strip.
+Mesh sunOutline(const vec3& a, const vec3& b, float ra, float rb, const vec3& towardsSun)
+{
+    vec3 across = glm::cross(b - a, towardsSun);
+    across = glm::length(across) > 1e-6f ? glm::normalize(across) : vec3(1, 0, 0);
+    Mesh m;
+    m.positions = {a - across * ra, a + across * ra, b + across * rb, b - across * rb};
+    m.normals.assign(4, towardsSun);
+    m.indices = {0, 1, 2, 0, 2, 3};
+    return m;
+}
 
 // A broadleaf tree: trunk and a crown of a few blobs; both appended in world coordinates.
 void addTree(Trees& trees, const vec3& base, float height, Scatter& rnd, const vec3& crownColor)
@@ -130,7 +189,7 @@ void addTree(Trees& trees, const vec3& base, float height, Scatter& rnd, const v
     float r = height * 0.045f;
     const vec3 trunkTop = base + vec3(0, trunkH + height * 0.15f, 0);
     trees.trunks.append(tube(base, trunkTop, r, r * 0.6f, 8), glm::mat4(1.0f));
-    trees.trunkShadows.append(tube(base, trunkTop, r, r * 0.6f, 4), glm::mat4(1.0f));
+    trees.trunkShadows.append(sunOutline(base, trunkTop, r, r * 0.6f, trees.towardsSun), glm::mat4(1.0f));
     float crownR = height * 0.32f;
     int blobs = 3;
     for (int b = 0; b < blobs; ++b) {
@@ -142,7 +201,7 @@ void addTree(Trees& trees, const vec3& base, float height, Scatter& rnd, const v
         float shade = rnd.range(0.85f, 1.12f);
         blob.tint(vec4(glm::clamp(crownColor * shade, vec3(0), vec3(1)), 1.0f));
         trees.crowns.append(blob, base + offset);
-        trees.crownShadows.append(Mesh::ellipsoid(radii, shadowSegments, shadowRings), base + offset);
+        trees.crownShadows.append(sunOutline(radii, trees.towardsSun), base + offset);
     }
 }
 
@@ -151,12 +210,12 @@ void addPoplar(Trees& trees, const vec3& base, float height, Scatter& rnd, const
 {
     const vec3 top = base + vec3(0, height * 0.3f, 0);
     trees.trunks.append(tube(base, top, height * 0.025f, height * 0.018f, 8), glm::mat4(1.0f));
-    trees.trunkShadows.append(tube(base, top, height * 0.025f, height * 0.018f, 4), glm::mat4(1.0f));
+    trees.trunkShadows.append(sunOutline(base, top, height * 0.025f, height * 0.018f, trees.towardsSun), glm::mat4(1.0f));
     const vec3 radii(height * 0.11f, height * 0.42f, height * 0.11f);
     Mesh crown = Mesh::ellipsoid(radii, crownSegments, crownRings + 2);
     crown.tint(vec4(glm::clamp(crownColor * rnd.range(0.85f, 1.1f), vec3(0), vec3(1)), 1.0f));
     trees.crowns.append(crown, base + vec3(0, height * 0.56f, 0));
-    trees.crownShadows.append(Mesh::ellipsoid(radii, shadowSegments, shadowRings + 1), base + vec3(0, height * 0.56f, 0));
+    trees.crownShadows.append(sunOutline(radii, trees.towardsSun), base + vec3(0, height * 0.56f, 0));
 }
 
 // Far blobs of forest all round, broken where `gapFrom..gapTo` (degrees) leaves the view open.
@@ -322,6 +381,7 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
 
     // Trees.
     Trees trees;
+    trees.towardsSun = glm::normalize(makeFieldSky(field)->sunDirection);
     scatterTrees(trees, look, rnd, second ? 26 : 40, second);
     if (second) {
         // A windbreak of poplars across the far end of the field.
