@@ -79,18 +79,50 @@ std::vector<float> groundLines(float near)
     return lines;
 }
 
+// Adds `extra` to a sorted set of cell edges, dropping the old ones too close to a new one.
+void addLines(std::vector<float>& lines, const std::vector<float>& extra)
+{
+    std::erase_if(lines, [&](float l) {
+        return std::abs(l) < innerHalf &&
+               std::any_of(extra.begin(), extra.end(), [l](float e) { return std::abs(l - e) < 1.0f; });
+    });
+    lines.insert(lines.end(), extra.begin(), extra.end());
+    std::sort(lines.begin(), lines.end());
+}
+
+// The ground, with the mown strip's lanes (1.5 m wide along x, alternating in colour) as cells
+// of it: no surface lies over another, and the lanes share the edges of the cells around them.
 Mesh groundMesh(const Look& look)
 {
+    const float lane = 1.5f;
+    const int lanes = static_cast<int>(std::round((look.stripFar - look.stripNear) / lane));
+    const float stripX = look.stripHalfLength, stripZ0 = look.stripNear;
+    const float stripZ1 = stripZ0 + lane * static_cast<float>(lanes);
+    std::vector<float> xs = groundLines(pilotEyePosition.x), zs = groundLines(pilotEyePosition.z);
+    addLines(xs, {-stripX, stripX});
+    std::vector<float> laneLines;
+    for (int k = 0; k <= lanes; ++k)
+        laneLines.push_back(stripZ0 + lane * static_cast<float>(k));
+    addLines(zs, laneLines);
+
     Mesh m;
-    const std::vector<float> xs = groundLines(pilotEyePosition.x), zs = groundLines(pilotEyePosition.z);
     for (float z : zs)
         for (float x : xs) {
             m.positions.emplace_back(x, 0.0f, z);
             m.normals.emplace_back(0.0f, 1.0f, 0.0f);
         }
     const auto row = static_cast<std::uint32_t>(xs.size());
+    Mesh strip;
     for (std::uint32_t j = 0; j + 1 < zs.size(); ++j)
         for (std::uint32_t i = 0; i + 1 < row; ++i) {
+            const float x0 = xs[i], x1 = xs[i + 1], z0 = zs[j], z1 = zs[j + 1];
+            if (x0 >= -stripX && x1 <= stripX && z0 >= stripZ0 && z1 <= stripZ1) {
+                const int k = static_cast<int>(std::floor((z0 - stripZ0) / lane + 0.5f));
+                Mesh cell = Mesh::plane(x1 - x0, z1 - z0);
+                cell.tint(vec4(k % 2 ? look.stripA : look.stripB, 1.0f));
+                strip.append(cell, {(x0 + x1) * 0.5f, 0.0f, (z0 + z1) * 0.5f});
+                continue;
+            }
             const std::uint32_t p00 = j * row + i, p10 = p00 + 1, p01 = p00 + row, p11 = p01 + 1;
             m.indices.insert(m.indices.end(), {p00, p01, p11, p00, p11, p10});
         }
@@ -120,20 +152,7 @@ Mesh groundMesh(const Look& look)
         }
     outer.tint(vec4(look.farGround, 1.0f));
     m.append(outer, glm::mat4(1.0f));
-    return m;
-}
-
-Mesh stripMesh(const Look& look)
-{
-    // Mown lanes along x, 1.5 m wide, alternating in colour.
-    Mesh m;
-    const float lane = 1.5f;
-    int lanes = static_cast<int>(std::round((look.stripFar - look.stripNear) / lane));
-    for (int i = 0; i < lanes; ++i) {
-        Mesh l = Mesh::plane(2.0f * look.stripHalfLength, lane, 12, 1);
-        l.tint(vec4(i % 2 ? look.stripA : look.stripB, 1.0f));
-        m.append(l, {0, 0, look.stripNear + lane * (static_cast<float>(i) + 0.5f)});
-    }
+    m.append(strip, glm::mat4(1.0f));
     return m;
 }
 
@@ -368,13 +387,12 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
     engine::GameObject* root = scene.createObject(n, parent);
     Scatter rnd(look.seed);
 
-    // Ground and the markings lying on it (drawn in layers, no shadows of their own).
+    // Ground with the strip in it, and the markings lying on it (drawn in layers, no shadows of their own).
     auto layer = [](std::shared_ptr<engine::Material> m, int depthLayer) {
         m->depthLayer = depthLayer;
         return m;
     };
     addPart(scene, root, n + "_ground", groundMesh(look), solid({1, 1, 1}, 0.0f, n + "_ground"), false);
-    addPart(scene, root, n + "_strip", stripMesh(look), layer(solid({1, 1, 1}, 0.0f, n + "_strip"), 1), false);
     addPart(scene, root, n + "_pad", Mesh::plane(1.3f, 1.3f), layer(solid(look.pad, 0.05f, n + "_pad"), 2), false);
     addPart(scene, root, n + "_stand", Mesh::plane(5.0f, 3.0f).transformed(at({0, 0, -10.5f})),
             layer(solid(look.stand, 0.0f, n + "_stand"), 1), false);
