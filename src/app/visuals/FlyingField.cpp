@@ -264,8 +264,9 @@ void addFlag(engine::Scene& scene, engine::GameObject* parent, const vec3& base,
     }
     for (auto& nrm : cloth.normals)
         nrm = vec3(0, 0, -1);
-    addPart(scene, parent, name + "_cloth", cloth.transformed(at(base + vec3(0.02f, height - 0.36f, 0))),
-            solid(color, 0.1f, name));
+    auto clothMat = solid(color, 0.1f, name);
+    clothMat->cullBack = false;  // seen from both sides
+    addPart(scene, parent, name + "_cloth", cloth.transformed(at(base + vec3(0.02f, height - 0.36f, 0))), clothMat);
 }
 
 void addWindsock(engine::Scene& scene, engine::GameObject* parent, const vec3& base,

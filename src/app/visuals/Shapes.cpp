@@ -42,6 +42,7 @@ std::shared_ptr<engine::Material> solid(const glm::vec3& rgb, float specular, co
 {
     auto m = engine::Material::create(glm::vec4(rgb, 1.0f), false, name);
     m->specular = specular;
+    m->cullBack = true;
     return m;
 }
 

@@ -29,6 +29,7 @@ inline engine::Mesh tube(const glm::vec3& a, const glm::vec3& b, float r, int se
 // The rotation that turns +y onto `direction`.
 glm::quat rotationFromUp(const glm::vec3& direction);
 
+// An opaque material for closed shapes, or for surfaces seen from their front side only.
 std::shared_ptr<engine::Material> solid(const glm::vec3& rgb, float specular = 0.0f, const std::string& name = {});
 
 // Deterministic pseudo-random numbers for placing scenery.

@@ -547,6 +547,7 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
     glUniform1f(u.fogDensity, std::max(RenderSettings::fogDensity, 0.0f));
 
     const Material* lastMaterial = nullptr;
+    bool culling = false;
     auto draw = [&](const DrawItem& item) {
         const MeshRenderer& r = *item.renderer;
         const Material& m = *r.material;
@@ -562,6 +563,10 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
             glUniform1f(u.specular, m.specular);
             lastMaterial = &m;
         }
+        if (m.cullBack != culling) {
+            culling = m.cullBack;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
         if (m.depthLayer != 0) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f * static_cast<float>(m.depthLayer), -4.0f * static_cast<float>(m.depthLayer));
@@ -575,6 +580,9 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
     };
     for (const DrawItem& item : opaque)
         draw(item);
+
+    glDisable(GL_CULL_FACE);
+    culling = false;
 
     // Shadows on the ground at y = 0, each pixel darkened once (the stencil marks it), over
     // whatever lies there, layers included.
@@ -680,6 +688,7 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -36,6 +36,8 @@ public:
     // Layer for surfaces lying on others (markings on the ground): a higher layer is drawn
     // over a lower one in the same plane without flicker. 0 = none.
     int depthLayer = 0;
+    // For closed surfaces, whose back sides are never seen: those are then not drawn.
+    bool cullBack = false;
     std::string name;
 };
 
