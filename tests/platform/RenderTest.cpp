@@ -293,6 +293,34 @@ TEST_F(Render, HelicopterThrowsItsShadowOnTheGroundAlongTheSun)
     EXPECT_NEAR(kept(high, 2.0f), 1.0, 0.03);
 }
 
+// The sky is left out where the ground surely hides it, and only there: from high above, the
+// sky between the ground's far edge and the horizon still shows, whatever the frame before held.
+TEST_F(Render, SkyLeftOutUnderTheGroundChangesNothingSeen)
+{
+    auto view = [&](float groundReach) {
+        return renderScene([=](Scene& scene) {
+            GameObject* ground = scene.createObject("ground");
+            ground->addComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::plane(200.0f, 200.0f)),
+                                               Material::create({0.3f, 0.5f, 0.2f, 1.0f}));
+            auto sky = std::make_shared<SkyMaterial>();
+            sky->groundReach = groundReach;
+            RenderSettings::skybox = sky;
+            GameObject* camera = scene.createObject("camera");
+            camera->transform().setPosition({0, 20, 0});
+            camera->transform().lookAt({0, 0, 60});
+            camera->addComponent<Camera>()->fieldOfView = 50.0f;
+        });
+    };
+    const Image whole = view(0.0f);
+    renderScene([](Scene& scene) {
+        scene.createObject("camera")->addComponent<Camera>();
+        quadAt(scene, {0, 0, 2}, 10.0f, unlit({1, 0, 0, 1}));
+    });
+    const Image cut = view(100.0f);
+    EXPECT_LT(difference(whole, cut), 0.5);
+    EXPECT_LT(renderer->renderer().lastStats().triangles, 2 + 2 * 12 * 24);  // fewer sky cells than all
+}
+
 namespace {
 
 // Counts its calls and quits after a few frames.

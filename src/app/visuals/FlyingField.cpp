@@ -365,6 +365,7 @@ std::shared_ptr<engine::SkyMaterial> makeFieldSky(int field)
         sky->sunGlow = 0.6f;
         sky->ambientIntensity = 0.7f;
         sky->fogDensity = 0.0024f;
+        sky->groundReach = outerHalf;
     } else {
         sky->zenithColor = {0.16f, 0.36f, 0.74f};
         sky->horizonColor = {0.70f, 0.81f, 0.93f};
@@ -376,6 +377,7 @@ std::shared_ptr<engine::SkyMaterial> makeFieldSky(int field)
         sky->sunGlow = 0.3f;
         sky->ambientIntensity = 0.62f;
         sky->fogDensity = 0.0007f;
+        sky->groundReach = outerHalf;
     }
     return sky;
 }

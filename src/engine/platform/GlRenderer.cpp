@@ -642,10 +642,40 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
         glUniform3fv(k.sunColor, 1, glm::value_ptr(sky->sunColor));
         glUniform1f(k.sunGlow, glow);
         glUniform1i(k.sunPass, 0);
-        glBindVertexArray(programs_->skyVao);
-        glDrawElements(GL_TRIANGLES, programs_->skyIndexCount, GL_UNSIGNED_SHORT, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += programs_->skyIndexCount / 3;
+        // The grid's rows from the lowest to the highest one that may show above the ground's edge.
+        int firstRow = 0, lastRow = skyRows - 1;
+        const float reach = sky->groundReach - glm::length(glm::vec2(camPos.x, camPos.z));
+        if (reach > 0.0f && camPos.y > 0.0f) {
+            // A little below the elevation at which the ground ends.
+            const float lowest = -camPos.y / reach - 0.01f;
+            auto lineShows = [&](int y) {
+                for (int x = 0; x <= skyColumns; ++x) {
+                    const glm::vec2 ndc(-1.0f + 2.0f * static_cast<float>(x) / skyColumns,
+                                        -1.0f + 2.0f * static_cast<float>(y) / skyRows);
+                    const glm::vec4 d = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+                    const glm::vec3 dir = glm::normalize(glm::vec3(d) / d.w);
+                    if (dir.y / std::max(glm::length(glm::vec2(dir.x, dir.z)), 1e-6f) >= lowest)
+                        return true;
+                }
+                return false;
+            };
+            firstRow = skyRows;
+            lastRow = -1;
+            for (int y = 0; y < skyRows; ++y)
+                if (lineShows(y) || lineShows(y + 1)) {
+                    firstRow = std::min(firstRow, y);
+                    lastRow = y;
+                }
+        }
+        if (firstRow <= lastRow) {
+            const int cellIndices = 6 * skyColumns;
+            const int count = (lastRow - firstRow + 1) * cellIndices;
+            glBindVertexArray(programs_->skyVao);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstRow * cellIndices) * sizeof(std::uint16_t)));
+            ++stats_.drawCalls;
+            stats_.triangles += count / 3;
+        }
 
         // The sun's disc and halo, on a square around it while it is in front of the camera.
         const glm::vec4 clip = viewRotProj * glm::vec4(towards, 0.0f);

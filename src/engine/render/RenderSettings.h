@@ -27,6 +27,9 @@ public:
     float ambientIntensity = 0.55f;
     // Exponential haze towards the horizon colour, 1/m (0 = clear air).
     float fogDensity = 0.0f;
+    // How far around the origin the scene's ground covers the plane y = 0, m (0 = no such
+    // ground): the sky is then not drawn where that ground surely hides it.
+    float groundReach = 0.0f;
 };
 
 class RenderSettings {
