@@ -42,6 +42,25 @@ struct PhysicsColliderKey {
     }
 };
 
+// A body collider's key with what it was made from: the collider, the local poses between it
+// and its body, and the scales. The key is made again only when one of these differs.
+struct PhysicsColliderMemo {
+    struct Hop {
+        const Transform* transform = nullptr;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    const Transform* body = nullptr;  // nullptr: nothing kept
+    ColliderShape shape = ColliderShape::Box;
+    glm::vec4 dimensions{0.0f};
+    glm::vec3 center{0.0f};
+    glm::vec3 scale{1.0f};
+    glm::vec3 bodyScale{1.0f};
+    std::vector<Hop> hops;  // from the collider's transform up to, not including, the body's
+    PhysicsColliderKey key;
+};
+
 struct PhysicsBodyRecord {
     RigidBody* component = nullptr;
     std::unique_ptr<btRigidBody> body;
@@ -179,6 +198,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsBodyRecord>> bodies;
     std::vector<PhysicsBodyRecord*> ordered;  // parents before children
     std::vector<Collider*> colliders;
+    std::vector<PhysicsColliderMemo> colliderMemos;  // colliders[i]'s
     std::vector<std::unique_ptr<PhysicsStaticRecord>> statics;
     std::vector<std::unique_ptr<PhysicsJointRecord>> joints;
     std::vector<std::pair<const GameObject*, PhysicsBodyRecord*>> activeBodies;  // this step
@@ -224,6 +244,7 @@ struct PhysicsWorld::Impl {
             c->world_ = nullptr;
         }
         colliders.clear();
+        colliderMemos.clear();
         touching.clear();
     }
 
@@ -287,7 +308,11 @@ struct PhysicsWorld::Impl {
         dropStatic(c);
         forgetPairs(c);
         c->attached_ = nullptr;
-        colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
+        for (size_t i = colliders.size(); i-- > 0;)
+            if (colliders[i] == c) {
+                colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(i));
+                colliderMemos.erase(colliderMemos.begin() + static_cast<std::ptrdiff_t>(i));
+            }
     }
 
     void removeJoint(Joint* j)
@@ -354,6 +379,44 @@ struct PhysicsWorld::Impl {
         return k;
     }
 
+    // bodyKey(c, owner), made again only when what it depends on has changed.
+    static const PhysicsColliderKey& keptBodyKey(const Collider& c, const PhysicsBodyRecord& owner,
+                                                 PhysicsColliderMemo& memo)
+    {
+        const Transform& t = c.transform();
+        const Transform& b = owner.component->transform();
+        bool same = memo.body == &b && memo.shape == c.shape_ && memo.dimensions == c.dimensions_ &&
+                    memo.center == c.center_ && memo.scale == t.lossyScale() && memo.bodyScale == b.lossyScale();
+        if (same) {
+            size_t i = 0;
+            for (const Transform* x = &t; x != &b; x = x->parent(), ++i) {
+                if (i == memo.hops.size() || !x) {
+                    same = false;
+                    break;
+                }
+                const PhysicsColliderMemo::Hop& hop = memo.hops[i];
+                if (hop.transform != x || hop.position != x->localPosition() || hop.rotation != x->localRotation() ||
+                    hop.scale != x->localScale()) {
+                    same = false;
+                    break;
+                }
+            }
+            if (same && i == memo.hops.size())
+                return memo.key;
+        }
+        memo.key = bodyKey(c, owner);
+        memo.body = &b;
+        memo.shape = c.shape_;
+        memo.dimensions = c.dimensions_;
+        memo.center = c.center_;
+        memo.scale = t.lossyScale();
+        memo.bodyScale = b.lossyScale();
+        memo.hops.clear();
+        for (const Transform* x = &t; x && x != &b; x = x->parent())
+            memo.hops.push_back({x, x->localPosition(), x->localRotation(), x->localScale()});
+        return memo.key;
+    }
+
     void gatherColliders()
     {
         activeBodies.clear();
@@ -364,13 +427,14 @@ struct PhysicsWorld::Impl {
             if (r->active)
                 activeBodies.emplace_back(&r->component->gameObject(), r.get());
         }
-        for (Collider* c : colliders) {
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            Collider* c = colliders[i];
             bool active = c->isActiveAndEnabled();
             PhysicsBodyRecord* owner = active ? ownerOf(c->transform()) : nullptr;
             if (owner) {
                 dropStatic(c);
                 owner->seenColliders.push_back(c);
-                owner->seenKeys.push_back(bodyKey(*c, *owner));
+                owner->seenKeys.push_back(keptBodyKey(*c, *owner, colliderMemos[i]));
             } else if (active) {
                 updateStatic(c);
             } else {
@@ -817,7 +881,11 @@ void PhysicsWorld::addBody(RigidBody* body)
 
 void PhysicsWorld::removeBody(RigidBody* body) { impl_->removeBody(body); }
 
-void PhysicsWorld::addCollider(Collider* collider) { impl_->colliders.push_back(collider); }
+void PhysicsWorld::addCollider(Collider* collider)
+{
+    impl_->colliders.push_back(collider);
+    impl_->colliderMemos.emplace_back();
+}
 void PhysicsWorld::removeCollider(Collider* collider) { impl_->removeCollider(collider); }
 
 void PhysicsWorld::addJoint(Joint* joint)

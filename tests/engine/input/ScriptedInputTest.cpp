@@ -84,6 +84,27 @@ TEST_F(ScriptedInputTest, AxisSetBeforeAFrameReachesItsFirstStepAndOneSetInAStep
     EXPECT_FLOAT_EQ(StepReader::seen[1], -0.5f);
 }
 
+// The backend keeps the state's entries between frames; a reset or a hand-written entry must not
+// leave it writing into entries that are gone, nor hide a hand-written value for good.
+TEST_F(ScriptedInputTest, KeepsPublishingAfterAResetAndOverHandWrittenValues)
+{
+    input->setAxis("Axis_1", 1.0f);
+    app.frame(0.02f);
+    Input::state().axes["Axis_1"] = 0.9f;
+    Input::state().axes["Other"] = 3.0f;  // a new entry
+    app.frame(0.02f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Axis_1"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Other"), 3.0f);
+
+    Input::reset();
+    Input::setBackend(input);
+    input->setAxis("Custom", -2.0f);
+    app.frame(0.02f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Axis_1"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::getAxisRaw("Custom"), -2.0f);
+    EXPECT_FALSE(Input::hasAxis("Other"));
+}
+
 TEST_F(ScriptedInputTest, WheelLastsOneFrameKeysAndMouseHold)
 {
     input->scroll(1.0f);
