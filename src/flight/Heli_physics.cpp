@@ -260,7 +260,8 @@ void Heli_physics::fixedUpdate()
     drag();
     if (colDetector)
         colDetector->checkCollision();
-    telemetry();
+    if (enableLogs)
+        telemetry();  // the rows are only written with the tables on
     if (CollisionDetector::collision && back) {
         SavePrefs camPrefs("CamPrefs");
         camPrefs.save("camera_zoom", cameraZoom());

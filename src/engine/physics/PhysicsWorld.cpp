@@ -192,6 +192,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btRigidBody fixedBody{0.0f, nullptr, nullptr};  // the world end of joints with no connected body
+    PhysicsSettings settings;
 
     glm::vec3 gravity{0.0f, -PhysicsWorld::defaultGravity, 0.0f};
     long steps = 0;
@@ -209,7 +210,17 @@ struct PhysicsWorld::Impl {
     std::vector<Component*> receivers;  // of the contact being delivered
     std::vector<std::pair<RigidBody*, RigidBody*>> ignored;  // body pairs that never collide
 
-    Impl() { world.setGravity(toBt(gravity)); }
+    explicit Impl(const PhysicsSettings& s) : settings(s)
+    {
+        world.setGravity(toBt(gravity));
+        btContactSolverInfo& solverInfo = world.getSolverInfo();
+        solverInfo.m_numIterations = std::max(1, settings.solverIterations);
+        solverInfo.m_leastSquaresResidualThreshold = settings.solverResidualThreshold;
+        world.getDispatchInfo().m_useContinuous = settings.sweptBounds;
+        // Static objects sleep, so only moving bodies have their bounds updated each step;
+        // a static object that moves is updated where it is placed.
+        world.setForceUpdateAllAabbs(false);
+    }
     ~Impl() { clear(); }
 
     static bool pairLess(const Pair& a, const Pair& b)
@@ -475,6 +486,7 @@ struct PhysicsWorld::Impl {
                 r->object->setUserIndex(StaticObject);
                 r->object->setUserPointer(r);
                 r->object->setCollisionFlags(r->object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+                r->object->setActivationState(ISLAND_SLEEPING);
             }
             auto shape = makeShape(k);
             r->object->setCollisionShape(shape.get());
@@ -484,6 +496,7 @@ struct PhysicsWorld::Impl {
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         } else {
             r->object->setWorldTransform(btTransform(toBt(k.rotation), toBt(t.transformPoint(k.center))));
+            world.updateSingleAabb(r->object.get());
         }
         r->key = k;
     }
@@ -843,7 +856,7 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::ignoreCollision(RigidBody* a, RigidBody* b)
@@ -868,6 +881,7 @@ void PhysicsWorld::setGravity(const glm::vec3& g)
 }
 
 long PhysicsWorld::stepCount() const { return impl_->steps; }
+const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
 int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->touching.size()); }
 
 void PhysicsWorld::addBody(RigidBody* body)
