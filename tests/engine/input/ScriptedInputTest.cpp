@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Application.h"
+#include "engine/AxisReader.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
@@ -156,4 +157,24 @@ TEST(Input, UnknownAxisReadsZeroWithOneError)
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].type, LogType::Error);
     EXPECT_NE(log.entries()[0].condition.find("Axis_99"), std::string::npos);
+}
+
+TEST(Input, AxisReaderFollowsTheNameTheValueAndAReset)
+{
+    testsupport::LogCapture log;
+    Input::reset();
+    AxisReader reader;
+    EXPECT_EQ(reader.read("Axis_1"), 0.0f);  // missing: reported as by getAxis
+    EXPECT_EQ(log.entries().size(), 1u);
+    auto& axes = Input::state().axes;
+    axes["Axis_1"] = 0.25f;
+    axes["Axis_2"] = -0.5f;
+    EXPECT_EQ(reader.read("Axis_1"), 0.25f);
+    axes["Axis_1"] = 0.75f;
+    EXPECT_EQ(reader.read("Axis_1"), 0.75f);
+    EXPECT_EQ(reader.read("Axis_2"), -0.5f);
+    Input::reset();
+    Input::state().axes["Axis_2"] = 1.0f;
+    EXPECT_EQ(reader.read("Axis_2"), 1.0f);
+    Input::reset();
 }
