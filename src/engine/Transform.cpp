@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/GameObject.h"
+
 namespace engine {
 namespace {
 
@@ -257,6 +259,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays)
     if (parent_)
         parent_->children_.push_back(this);
     changed();
+    if (owner_)
+        owner_->activationChanged();  // activity follows the parents
     if (worldPositionStays) {
         setPosition(pos);
         setRotation(rot);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -84,6 +86,41 @@ TEST(Scene, DestroyIsDeferredAndRemovesChildren)
     scene.processDestroyed();
     EXPECT_EQ(scene.objects().size(), 0u);
     EXPECT_EQ(calls.back(), "c:destroy");
+}
+
+// A component that could not start waits until whatever held it back changes, whichever way.
+TEST(Scene, WaitingComponentStartsOnceWhatHeldItBackChanges)
+{
+    struct Case {
+        const char* name;
+        void (*holdBack)(GameObject& object, Component& component, GameObject& inactiveParent);
+        void (*release)(GameObject& object, Component& component, GameObject& inactiveParent);
+    };
+    const Case cases[] = {
+        {"object inactive", [](GameObject& o, Component&, GameObject&) { o.setActive(false); },
+         [](GameObject& o, Component&, GameObject&) { o.setActive(true); }},
+        {"component disabled", [](GameObject&, Component& c, GameObject&) { c.setEnabled(false); },
+         [](GameObject&, Component& c, GameObject&) { c.setEnabled(true); }},
+        {"under an inactive parent", [](GameObject& o, Component&, GameObject& p) { o.transform().setParent(&p.transform()); },
+         [](GameObject& o, Component&, GameObject&) { o.transform().setParent(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        Scene scene("s");
+        GameObject* parent = scene.createObject("parent");
+        parent->setActive(false);
+        GameObject* object = scene.createObject("obj");
+        auto* r = object->addComponent<Recorder>();
+        r->id = "r";
+        c.holdBack(*object, *r, *parent);
+        for (int i = 0; i < 3; ++i)
+            scene.update();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "r:start"), 0) << c.name;
+        c.release(*object, *r, *parent);
+        scene.update();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "r:start"), 1) << c.name;
+        scene.teardown();
+    }
 }
 
 TEST(Transform, LeftHandedConventions)
