@@ -261,8 +261,9 @@ struct PhysicsWorld::Impl {
 
     // ---- registration
 
-    // Bullet clears a pair's ignore flag when a joint between them goes, so it is set anew
-    // before every step.
+    // Bullet clears a pair's ignore flag when a joint between them goes, so it is checked
+    // before every step. Bullet keeps every flag set as an entry of a list, duplicates too, and
+    // searches that list for every pair it meets: a flag is set only where it is missing.
     void applyIgnored()
     {
         for (auto& [a, b] : ignored) {
@@ -270,8 +271,10 @@ struct PhysicsWorld::Impl {
             btRigidBody* bb = b->body_;
             if (!ba || !bb)
                 continue;
-            ba->setIgnoreCollisionCheck(bb, true);
-            bb->setIgnoreCollisionCheck(ba, true);
+            if (ba->checkCollideWithOverride(bb))
+                ba->setIgnoreCollisionCheck(bb, true);
+            if (bb->checkCollideWithOverride(ba))
+                bb->setIgnoreCollisionCheck(ba, true);
         }
     }
 
