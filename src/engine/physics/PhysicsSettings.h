@@ -13,6 +13,11 @@ struct PhysicsSettings {
     // Grow each moving body's bounding box by its motion over the coming step, bool. With it a
     // body about to touch down meets the ground a step early, through contacts still apart.
     bool sweptBounds = true;
+    // Contact manifolds (one per touching pair of objects) and collision algorithms (one per
+    // pair of overlapping bounds) kept ready in pools, counts; beyond them Bullet allocates.
+    // Bullet's 4,096 of each take 3 MiB, made and cleared with every world.
+    int contactManifoldPool = 256;
+    int collisionAlgorithmPool = 256;
 };
 
 } // namespace engine

@@ -186,13 +186,13 @@ int depthOf(const Transform& t)
 struct PhysicsWorld::Impl {
     using Pair = std::pair<Collider*, Collider*>;
 
-    btDefaultCollisionConfiguration configuration;
+    PhysicsSettings settings;
+    btDefaultCollisionConfiguration configuration{poolSizes(settings)};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btRigidBody fixedBody{0.0f, nullptr, nullptr};  // the world end of joints with no connected body
-    PhysicsSettings settings;
 
     glm::vec3 gravity{0.0f, -PhysicsWorld::defaultGravity, 0.0f};
     long steps = 0;
@@ -209,6 +209,14 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> begun;
     std::vector<Component*> receivers;  // of the contact being delivered
     std::vector<std::pair<RigidBody*, RigidBody*>> ignored;  // body pairs that never collide
+
+    static btDefaultCollisionConstructionInfo poolSizes(const PhysicsSettings& s)
+    {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = std::max(1, s.contactManifoldPool);
+        info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(1, s.collisionAlgorithmPool);
+        return info;
+    }
 
     explicit Impl(const PhysicsSettings& s) : settings(s)
     {
