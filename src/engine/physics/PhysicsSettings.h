@@ -8,7 +8,7 @@ struct PhysicsSettings {
     int solverIterations = 10;
     // The passes stop early once the sum of the squared impulse changes of a pass falls below
     // this, (N s)²; 0 runs every pass. At 1e-10 a pass changes no impulse by more than about
-    // 1e-5 N s: the joints hold as with every pass, and the solver costs a third less.
+    // 1e-5 N s: the joints hold as with every pass, and the solver costs about 40 % less.
     float solverResidualThreshold = 1e-10f;
     // Grow each moving body's bounding box by its motion over the coming step, bool. With it a
     // body about to touch down meets the ground a step early, through contacts still apart.
