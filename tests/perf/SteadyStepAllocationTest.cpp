@@ -1,8 +1,10 @@
 // The steady flight step allocates nothing: this test binary replaces the C allocator (which
-// operator new, Bullet's aligned allocator and everything else end in) to count allocations
-// while a hovering flight steps.
+// operator new, Bullet's aligned allocator and everything else end in; under AddressSanitizer
+// operator new alone) to count allocations while a hovering flight steps.
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,53 @@ void count()
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer owns the C allocator: operator new alone is counted.
+
+namespace {
+
+void* allocate(std::size_t size)
+{
+    count();
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t align)
+{
+    count();
+    std::size_t a = static_cast<std::size_t>(align);
+    std::size_t rounded = (size + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, rounded ? rounded : a))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#else
 // glibc's own allocator under its internal names.
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -68,6 +117,7 @@ int posix_memalign(void** out, std::size_t align, std::size_t size)
 }
 void free(void* p) { __libc_free(p); }
 }
+#endif
 
 namespace {
 
