@@ -30,7 +30,7 @@ public:
     Transform& transform() const;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on);
     // Enabled and on an object active in the hierarchy.
     bool isActiveAndEnabled() const;
 

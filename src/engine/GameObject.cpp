@@ -12,6 +12,15 @@ const std::string& Collision::tag() const
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+void Component::setEnabled(bool on)
+{
+    if (on == enabled_)
+        return;
+    enabled_ = on;
+    if (owner_)
+        owner_->activationChanged();
+}
+
 bool Component::isActiveAndEnabled() const
 {
     return enabled_ && !destroyed_ && owner_->activeInHierarchy();
@@ -20,6 +29,20 @@ bool Component::isActiveAndEnabled() const
 GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active)
+{
+    if (active == active_)
+        return;
+    active_ = active;
+    activationChanged();
+}
+
+void GameObject::activationChanged()
+{
+    if (scene_)
+        scene_->activationChanged();
+}
 
 bool GameObject::activeInHierarchy() const
 {

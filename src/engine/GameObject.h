@@ -28,10 +28,13 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
+    // Something that decides whether its components may run (activity, enabled flags, parents)
+    // has changed: its scene looks again at the components still to start.
+    void activationChanged();
     Scene& scene() const { return *scene_; }
     bool destroyed() const { return destroyed_; }
 

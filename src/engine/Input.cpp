@@ -93,7 +93,9 @@ InputBackend* Input::backend() { return globals().backend.get(); }
 void Input::reset()
 {
     auto& g = globals();
+    const unsigned long generation = g.state.generation + 1;
     g.state = InputState{};
+    g.state.generation = generation;
     g.backend.reset();
     g.reportedMissing.clear();
 }

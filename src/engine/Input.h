@@ -31,7 +31,9 @@ struct Touch {
     glm::vec2 deltaPosition{0.0f};  // movement since the last frame, pixels
 };
 
-// Everything a backend writes. Axis values are set per name.
+// Everything a backend writes. Axis values are set per name. Backends may keep pointers to the
+// axis entries: entries are added but never erased, except by Input::reset(), which bumps
+// `generation`.
 struct InputState {
     std::map<std::string, float> axes;     // processed (dead zone, sensitivity)
     std::map<std::string, float> rawAxes;  // as the device reports, -1..1
@@ -40,6 +42,7 @@ struct InputState {
     float scrollWheel = 0.0f;              // "Mouse ScrollWheel" this frame
     std::vector<Touch> touches;
     bool cursorVisible = true;
+    unsigned long generation = 0;          // counts Input::reset() calls
 };
 
 // A source of input: polled once a frame, and its device axes sampled right before every

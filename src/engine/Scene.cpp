@@ -103,6 +103,7 @@ void Scene::componentAdded(Component* component)
         return;
     }
     component->awoken_ = true;
+    activationChanged();
     component->awake();
 }
 
@@ -116,6 +117,7 @@ void Scene::finishBuilding()
         if (c->destroyed_ || c->awoken_)
             continue;
         c->awoken_ = true;
+        activationChanged();
         c->awake();
     }
 }
@@ -133,6 +135,9 @@ void Scene::forEachStarted(const std::vector<Component*>& list, F&& f)
 
 void Scene::startPending()
 {
+    if (pendingRevision_ == activationRevision_ && pendingCount_ == unstarted_.size())
+        return;  // none of them can start now that could not before
+    const unsigned long revision = activationRevision_;
     // Components added by a start() wait for the next pass.
     size_t count = unstarted_.size();
     bool anyStarted = false;
@@ -147,6 +152,9 @@ void Scene::startPending()
     if (anyStarted)
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->started_; }),
                          unstarted_.end());
+    // A start() that changed anything, or added a component, leaves the revision moved on.
+    pendingRevision_ = revision;
+    pendingCount_ = unstarted_.size();
 }
 
 void Scene::fixedUpdate()

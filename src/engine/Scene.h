@@ -64,7 +64,8 @@ public:
     void beginBuilding() { building_ = true; }
     void finishBuilding();
 
-    // Main loop steps.
+    // Main loop steps. startPending looks at the components still to start only when one was
+    // added or woken, or activationChanged() was called, since it last looked.
     void startPending();
     void fixedUpdate();
     void physicsStep(float dt);
@@ -73,6 +74,7 @@ public:
     void processDestroyed();
     // Ends every component (onDestroy), as when another scene replaces this one.
     void teardown();
+    void activationChanged() { ++activationRevision_; }
 
 private:
     friend class GameObject;
@@ -94,6 +96,9 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::unique_ptr<PhysicsWorld> physics_;
+    unsigned long activationRevision_ = 1;  // counts changes that may let a component start
+    unsigned long pendingRevision_ = 0;     // the count when startPending last looked
+    size_t pendingCount_ = 0;               // unstarted_.size() then
     bool building_ = false;
     bool pendingDestroy_ = false;
     bool tornDown_ = false;

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/GameObject.h"
+
 namespace engine {
 namespace {
 
@@ -94,15 +96,18 @@ glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotati
 void Transform::setLocalEulerAngles(const glm::vec3& degrees)
 {
     localRotation_ = quatFromEuler(degrees);
-    changed();
+    localChanged();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const
 {
     if (!(cached_ & MatrixKept)) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        if (!localMatrixKept_) {
+            localMatrix_ = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                           glm::scale(glm::mat4(1.0f), localScale_);
+            localMatrixKept_ = true;
+        }
+        world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix_ : localMatrix_;
         cached_ |= MatrixKept;
     }
     return world_;
@@ -125,7 +130,7 @@ glm::vec3 Transform::position() const
 void Transform::setPosition(const glm::vec3& p)
 {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-    changed();
+    localChanged();
 }
 
 glm::quat Transform::rotation() const
@@ -141,7 +146,7 @@ void Transform::setRotation(const glm::quat& q)
 {
     glm::quat n = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
-    changed();
+    localChanged();
 }
 
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
@@ -257,13 +262,15 @@ void Transform::setParent(Transform* parent, bool worldPositionStays)
     if (parent_)
         parent_->children_.push_back(this);
     changed();
+    if (owner_)
+        owner_->activationChanged();  // activity follows the parents
     if (worldPositionStays) {
         setPosition(pos);
         setRotation(rot);
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                 ps.z != 0 ? scale.z / ps.z : scale.z);
-        changed();
+        localChanged();
     }
 }
 

@@ -34,19 +34,19 @@ public:
     void setLocalPosition(const glm::vec3& p)
     {
         localPosition_ = p;
-        changed();
+        localChanged();
     }
     glm::quat localRotation() const { return localRotation_; }
     void setLocalRotation(const glm::quat& q)
     {
         localRotation_ = glm::normalize(q);
-        changed();
+        localChanged();
     }
     glm::vec3 localScale() const { return localScale_; }
     void setLocalScale(const glm::vec3& s)
     {
         localScale_ = s;
-        changed();
+        localChanged();
     }
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -108,6 +108,12 @@ public:
 private:
     // Forgets the world values kept for this transform and its descendants.
     void changed();
+    // The local values changed: forgets the local matrix too, then as changed().
+    void localChanged()
+    {
+        localMatrixKept_ = false;
+        changed();
+    }
 
     // World values are kept from their first use until this transform or an ancestor changes,
     // computed exactly as they would be each time. A transform keeps some only while its parent
@@ -118,6 +124,9 @@ private:
     mutable glm::mat4 inverseWorld_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
+    // The matrix of the local values alone, kept until they change.
+    mutable bool localMatrixKept_ = false;
+    mutable glm::mat4 localMatrix_{1.0f};
 
     GameObject* owner_;
     Transform* parent_ = nullptr;

@@ -260,7 +260,8 @@ void Heli_physics::fixedUpdate()
     drag();
     if (colDetector)
         colDetector->checkCollision();
-    telemetry();
+    if (enableLogs)
+        telemetry();  // the rows are only written with the tables on
     if (CollisionDetector::collision && back) {
         SavePrefs camPrefs("CamPrefs");
         camPrefs.save("camera_zoom", cameraZoom());
@@ -322,9 +323,9 @@ glm::vec3 Heli_physics::fuselageVelocity() const
 namespace {
 
 // Transmitter channel: offset, end-point scale, clamp.
-float scaledChannel(const std::string& axis, float offset, float maxEnd, float minEnd)
+float scaledChannel(engine::AxisReader& reader, const std::string& axis, float offset, float maxEnd, float minEnd)
 {
-    float raw = Input::getAxis(axis) + offset;
+    float raw = reader.read(axis) + offset;
     float v = raw >= 0.0f ? raw / maxEnd : raw / std::abs(minEnd);
     return std::clamp(v, -1.0f, 1.0f);
 }
@@ -349,11 +350,11 @@ void Heli_physics::stickInput()
         float slider = sliderValue();
         Throttle = slider > 0.1f ? std::clamp(slider, -1.0f, 1.0f) : -1.0f;
     } else {
-        Pitch = Expo(scaledChannel(tx.Pitch_axis, tx.p_calib, tx.pitch_max, tx.pitch_min), tx.exp_p) * tx.rev_p;
-        Rudder = Expo(scaledChannel(tx.Rudder_axis, tx.r_calib, tx.rud_max, tx.rud_min), tx.exp_r) * tx.rev_r;
-        Aileron = Expo(scaledChannel(tx.Aileron_axis, tx.a_calib, tx.ail_max, tx.ail_min), tx.exp_a) * tx.rev_a;
-        Elevator = Expo(scaledChannel(tx.Elevator_axis, tx.e_calib, tx.elev_max, tx.elev_min), tx.exp_e) * tx.rev_e;
-        float raw = Input::getAxis(tx.Throttle_axis) + tx.t_calib;
+        Pitch = Expo(scaledChannel(pitchAxis_, tx.Pitch_axis, tx.p_calib, tx.pitch_max, tx.pitch_min), tx.exp_p) * tx.rev_p;
+        Rudder = Expo(scaledChannel(rudderAxis_, tx.Rudder_axis, tx.r_calib, tx.rud_max, tx.rud_min), tx.exp_r) * tx.rev_r;
+        Aileron = Expo(scaledChannel(aileronAxis_, tx.Aileron_axis, tx.a_calib, tx.ail_max, tx.ail_min), tx.exp_a) * tx.rev_a;
+        Elevator = Expo(scaledChannel(elevatorAxis_, tx.Elevator_axis, tx.e_calib, tx.elev_max, tx.elev_min), tx.exp_e) * tx.rev_e;
+        float raw = throttleAxis_.read(tx.Throttle_axis) + tx.t_calib;
         float v = raw >= 0.0f ? raw / tx.thr_max : raw / std::abs(tx.thr_min);
         float slider = sliderValue();
         if (slider > 0.1f)

@@ -27,6 +27,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/AxisReader.h"
 #include "engine/Component.h"
 #include "flight/HeliProfile.h"
 #include "radio/TransmitterProfile.h"
@@ -172,4 +173,7 @@ private:
     void applyProfile();
     void housekeeping();
     void destroyTagged();
+
+    // The transmitter axes as stickInput reads them: pitch, rudder, aileron, elevator, throttle.
+    engine::AxisReader pitchAxis_, rudderAxis_, aileronAxis_, elevatorAxis_, throttleAxis_;
 };

@@ -30,7 +30,7 @@ void Camera_look::lateUpdate()
 
     zoomGesture();
 
-    float wheel = engine::Input::getAxis("Mouse ScrollWheel");
+    float wheel = wheelAxis_.read(wheelAxisName_);
     if (wheel > 0.0f)
         fieldOfView -= 1.0f;
     if (wheel < 0.0f)

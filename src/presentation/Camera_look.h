@@ -6,7 +6,9 @@
 //   camera_zoom=<float>   field of view in degrees (default 30), read at scene start
 //   joysticks_on=<flag>   the on-screen joysticks are on (default false), read by the controller
 #include <functional>
+#include <string>
 
+#include "engine/AxisReader.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -35,4 +37,8 @@ public:
     void lateUpdate() override;
     void onDestroy() override;
     void zoomGesture();
+
+private:
+    const std::string wheelAxisName_{"Mouse ScrollWheel"};
+    engine::AxisReader wheelAxis_;
 };

@@ -1,6 +1,7 @@
 #include "presentation/HeliSounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -147,7 +148,7 @@ Signal pulses(const Synth& synth, std::uint64_t cycles, double sharpness)
     return out;
 }
 
-engine::AudioClipPtr finish(const char* name, Signal signal, const HeliSoundSettings& settings)
+std::vector<float> finish(Signal signal, const HeliSoundSettings& settings)
 {
     double mean = 0;
     for (double v : signal)
@@ -162,7 +163,7 @@ engine::AudioClipPtr finish(const char* name, Signal signal, const HeliSoundSett
     std::vector<float> samples(signal.size());
     for (std::size_t i = 0; i < signal.size(); ++i)
         samples[i] = float(signal[i] * scale);
-    return engine::AudioClip::make(name, std::move(samples), settings.sampleRate);
+    return samples;
 }
 
 struct Rates {
@@ -246,18 +247,19 @@ Signal tailBuzz(Synth& synth, const Rates& r)
     return out;
 }
 
-} // namespace
-
-HeliSounds HeliSounds::make(const HeliSoundSettings& settings)
+// Whole rotor turns, then the nearest whole sample count; the tones are counted in that.
+std::size_t clipFrames(const HeliSoundSettings& settings)
 {
-    if (settings.sampleRate <= 0 || !(settings.length > 0) || !(settings.rotorRpm > 0))
-        throw std::invalid_argument("HeliSounds: sample rate, length and rotor speed must be positive");
-
     const double rotorHz = settings.rotorRpm / 60.0;
-    // Whole rotor turns, then the nearest whole sample count; the tones are counted in that.
     const double turns = std::max(1.0, std::round(settings.length * rotorHz));
-    const auto frames = static_cast<std::size_t>(std::llround(turns / rotorHz * settings.sampleRate));
-    Synth synth(frames, settings.sampleRate, settings.seed);
+    return static_cast<std::size_t>(std::llround(turns / rotorHz * settings.sampleRate));
+}
+
+// The four clips in one go: they draw on one noise sequence, in this order.
+std::array<std::vector<float>, 4> synthesise(const HeliSoundSettings& settings)
+{
+    const double rotorHz = settings.rotorRpm / 60.0;
+    Synth synth(clipFrames(settings), settings.sampleRate, settings.seed);
 
     Rates r{};
     r.rotor = synth.cycles(rotorHz);
@@ -268,11 +270,50 @@ HeliSounds HeliSounds::make(const HeliSoundSettings& settings)
     r.tail = synth.cycles(rotorHz * settings.tailGearRatio);
     r.tailBlade = r.tail * std::uint64_t(std::max(1, settings.tailBlades));
 
+    std::array<std::vector<float>, 4> clips;
+    clips[0] = finish(motorWhine(synth, r), settings);
+    clips[1] = finish(bladeSwish(synth, r), settings);
+    clips[2] = finish(cyclicLoad(synth, r), settings);
+    clips[3] = finish(tailBuzz(synth, r), settings);
+    return clips;
+}
+
+// Synthesises all four clips when the first of them is asked for its samples.
+class SoundBatch {
+public:
+    explicit SoundBatch(const HeliSoundSettings& settings) : settings_(settings) {}
+    std::vector<float> take(std::size_t clip)
+    {
+        if (!made_) {
+            clips_ = synthesise(settings_);
+            made_ = true;
+        }
+        return std::move(clips_[clip]);
+    }
+
+private:
+    HeliSoundSettings settings_;
+    bool made_ = false;
+    std::array<std::vector<float>, 4> clips_;
+};
+
+} // namespace
+
+HeliSounds HeliSounds::make(const HeliSoundSettings& settings)
+{
+    if (settings.sampleRate <= 0 || !(settings.length > 0) || !(settings.rotorRpm > 0))
+        throw std::invalid_argument("HeliSounds: sample rate, length and rotor speed must be positive");
+
+    const std::size_t frames = clipFrames(settings);
+    auto batch = std::make_shared<SoundBatch>(settings);
+    auto clip = [&](const char* name, std::size_t index) {
+        return engine::AudioClip::make(name, frames, settings.sampleRate, [batch, index] { return batch->take(index); });
+    };
     HeliSounds sounds;
-    sounds.motor = finish("motor", motorWhine(synth, r), settings);
-    sounds.blade = finish("blade", bladeSwish(synth, r), settings);
-    sounds.cyclic = finish("cyclic", cyclicLoad(synth, r), settings);
-    sounds.tail = finish("tail", tailBuzz(synth, r), settings);
+    sounds.motor = clip("motor", 0);
+    sounds.blade = clip("blade", 1);
+    sounds.cyclic = clip("cyclic", 2);
+    sounds.tail = clip("tail", 3);
     return sounds;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The four helicopter sounds, synthesised at start (no sound files): motor whine, blade swish,
-// cyclic load and tail-rotor buzz. Each clip loops without a click: its length holds a whole
-// number of cycles of every tone in it, and its noise is periodic with the clip.
+// The four helicopter sounds, synthesised (no sound files): motor whine, blade swish, cyclic
+// load and tail-rotor buzz. All four are made together when the first of them is asked for its
+// samples, so headless, where nothing plays, they cost nothing. Each clip loops without a click:
+// its length holds a whole number of cycles of every tone in it, and its noise is periodic with
+// the clip.
 // The clips sound like the rotor turning at `rotorRpm`. The flight model plays the motor at
 // pitch rpm / 2200 x 0.9 and sets every volume each physics step; the other three keep pitch 1.
 // Same settings, same samples (the noise is seeded).

@@ -86,7 +86,8 @@ float Motor::getRpm(float Power_c, float Power_oversp, float deltaTime)
         rpm_r = 0.0f;
 
     turnRotors(rpm_r, deltaTime);
-    logStep();
+    if (enableLogs)
+        logStep();  // the rows are only written with the tables on
     return rpm_r;
 }
 

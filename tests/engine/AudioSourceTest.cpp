@@ -53,3 +53,20 @@ TEST(AudioClip, RejectsANonPositiveSampleRateAndReportsItsLength)
     EXPECT_THROW(AudioClip("bad", {0.0f}, 0), std::invalid_argument);
     EXPECT_DOUBLE_EQ(tone()->length(), 0.01);
 }
+
+TEST(AudioClip, RunsItsSynthesiserOnceOnFirstUseAndChecksTheCount)
+{
+    int runs = 0;
+    auto clip = AudioClip::make("lazy", 480, 48000, [&runs] {
+        ++runs;
+        return std::vector<float>(480, 0.5f);
+    });
+    EXPECT_DOUBLE_EQ(clip->length(), 0.01);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(clip->samples().size(), 480u);
+    EXPECT_EQ(clip->samples()[0], 0.5f);
+    EXPECT_EQ(runs, 1);
+
+    auto wrong = AudioClip::make("wrong", 480, 48000, [] { return std::vector<float>(10, 0.0f); });
+    EXPECT_THROW(wrong->samples(), std::logic_error);
+}

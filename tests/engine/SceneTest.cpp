@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -86,6 +91,41 @@ TEST(Scene, DestroyIsDeferredAndRemovesChildren)
     EXPECT_EQ(calls.back(), "c:destroy");
 }
 
+// A component that could not start waits until whatever held it back changes, whichever way.
+TEST(Scene, WaitingComponentStartsOnceWhatHeldItBackChanges)
+{
+    struct Case {
+        const char* name;
+        void (*holdBack)(GameObject& object, Component& component, GameObject& inactiveParent);
+        void (*release)(GameObject& object, Component& component, GameObject& inactiveParent);
+    };
+    const Case cases[] = {
+        {"object inactive", [](GameObject& o, Component&, GameObject&) { o.setActive(false); },
+         [](GameObject& o, Component&, GameObject&) { o.setActive(true); }},
+        {"component disabled", [](GameObject&, Component& c, GameObject&) { c.setEnabled(false); },
+         [](GameObject&, Component& c, GameObject&) { c.setEnabled(true); }},
+        {"under an inactive parent", [](GameObject& o, Component&, GameObject& p) { o.transform().setParent(&p.transform()); },
+         [](GameObject& o, Component&, GameObject&) { o.transform().setParent(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        Scene scene("s");
+        GameObject* parent = scene.createObject("parent");
+        parent->setActive(false);
+        GameObject* object = scene.createObject("obj");
+        auto* r = object->addComponent<Recorder>();
+        r->id = "r";
+        c.holdBack(*object, *r, *parent);
+        for (int i = 0; i < 3; ++i)
+            scene.update();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "r:start"), 0) << c.name;
+        c.release(*object, *r, *parent);
+        scene.update();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "r:start"), 1) << c.name;
+        scene.teardown();
+    }
+}
+
 TEST(Transform, LeftHandedConventions)
 {
     Scene scene("s");
@@ -108,4 +148,45 @@ TEST(Transform, LeftHandedConventions)
     t.rotateAround({0, 0, 0}, {0, 1, 0}, 90); // now facing -z
     EXPECT_NEAR(t.forward().z, -1.0f, 1e-5f);
     EXPECT_NEAR(child.position().z, -2.0f, 1e-5f);
+}
+
+// Kept matrices are exactly those made afresh from the local values, whatever changed.
+TEST(Transform, KeptMatricesFollowEveryChange)
+{
+    using Change = void (*)(Transform& root, Transform& mid, Transform& leaf);
+    const std::pair<const char*, Change> changes[] = {
+        {"leaf local position", [](Transform&, Transform&, Transform& l) { l.setLocalPosition({0.3f, -1, 2}); }},
+        {"mid local rotation", [](Transform&, Transform& m, Transform&) { m.setLocalRotation(glm::quat(0.9f, 0.1f, 0.3f, 0.2f)); }},
+        {"mid local scale", [](Transform&, Transform& m, Transform&) { m.setLocalScale({2, 1, 0.5f}); }},
+        {"leaf local euler", [](Transform&, Transform&, Transform& l) { l.setLocalEulerAngles({10, 20, 30}); }},
+        {"leaf world position", [](Transform&, Transform&, Transform& l) { l.setPosition({4, 5, 6}); }},
+        {"mid world rotation", [](Transform&, Transform& m, Transform&) { m.setRotation(glm::quat(0.7f, 0.7f, 0, 0)); }},
+        {"root turned", [](Transform& r, Transform&, Transform&) { r.rotateAround({1, 0, 0}, {0, 1, 0}, 33); }},
+        {"leaf moved to the root", [](Transform& r, Transform&, Transform& l) { l.setParent(&r); }},
+    };
+    for (const auto& [name, change] : changes) {
+        Scene scene("s");
+        auto& root = scene.createObject("root")->transform();
+        auto& mid = scene.createObject("mid", &root.gameObject())->transform();
+        auto& leaf = scene.createObject("leaf", &mid.gameObject())->transform();
+        root.setLocalPosition({1, 2, 3});
+        mid.setLocalPosition({0, 1, 0});
+        mid.setLocalScale({1, 3, 1});
+        leaf.setLocalRotation(glm::quat(0.8f, 0, 0.6f, 0));
+        leaf.localToWorldMatrix();  // keeps matrices down the chain
+        change(root, mid, leaf);
+
+        // The same product made afresh from the local values, root first.
+        std::vector<const Transform*> chain;
+        for (const Transform* t = &leaf; t; t = t->parent())
+            chain.insert(chain.begin(), t);
+        glm::mat4 expected(1.0f);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const Transform* t = chain[i];
+            glm::mat4 local = glm::translate(glm::mat4(1.0f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+                              glm::scale(glm::mat4(1.0f), t->localScale());
+            expected = i == 0 ? local : expected * local;
+        }
+        EXPECT_EQ(leaf.localToWorldMatrix(), expected) << name;
+    }
 }

@@ -1,5 +1,8 @@
-// The steady flight step allocates nothing: this test binary replaces the global operator new
-// to count allocations while a hovering flight steps.
+// The steady flight step allocates nothing: this test binary replaces the C allocator (which
+// operator new, Bullet's aligned allocator and everything else end in; under AddressSanitizer
+// operator new alone) to count allocations while a hovering flight steps.
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -15,10 +18,22 @@ namespace {
 bool counting = false;
 long allocations = 0;
 
-void* allocate(std::size_t size)
+void count()
 {
     if (counting)
         ++allocations;
+}
+
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer owns the C allocator: operator new alone is counted.
+
+namespace {
+
+void* allocate(std::size_t size)
+{
+    count();
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -26,8 +41,7 @@ void* allocate(std::size_t size)
 
 void* allocateAligned(std::size_t size, std::align_val_t align)
 {
-    if (counting)
-        ++allocations;
+    count();
     std::size_t a = static_cast<std::size_t>(align);
     std::size_t rounded = (size + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded ? rounded : a))
@@ -58,6 +72,52 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#else
+// glibc's own allocator under its internal names.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t align, std::size_t size);
+void __libc_free(void* p);
+
+void* malloc(std::size_t size)
+{
+    count();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t n, std::size_t size)
+{
+    count();
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t size)
+{
+    count();
+    return __libc_realloc(p, size);
+}
+void* memalign(std::size_t align, std::size_t size)
+{
+    count();
+    return __libc_memalign(align, size);
+}
+void* aligned_alloc(std::size_t align, std::size_t size)
+{
+    count();
+    return __libc_memalign(align, size);
+}
+int posix_memalign(void** out, std::size_t align, std::size_t size)
+{
+    count();
+    void* p = __libc_memalign(align, size);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+void free(void* p) { __libc_free(p); }
+}
+#endif
 
 namespace {
 

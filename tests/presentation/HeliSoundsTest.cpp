@@ -100,6 +100,24 @@ TEST(HeliSounds, SameSeedSameSamplesOtherSeedOtherNoise)
     EXPECT_NE(HeliSounds::make(reseeded).blade->samples(), a.blade->samples());
 }
 
+TEST(HeliSounds, SynthesisedOnFirstUseWithTheSameSamplesInAnyOrder)
+{
+    HeliSounds eager = HeliSounds::make();
+    auto reference = clipsOf(eager);
+    for (auto& r : reference)
+        r.clip->samples();
+
+    HeliSounds lazy = HeliSounds::make();
+    auto clips = clipsOf(lazy);
+    for (auto& c : clips) {
+        EXPECT_FALSE(c.clip->synthesised()) << c.name;
+        EXPECT_EQ(c.clip->frameCount(), reference[0].clip->frameCount()) << c.name;
+    }
+    for (std::size_t i = clips.size(); i-- > 0;)  // tail first
+        EXPECT_EQ(clips[i].clip->samples(), reference[i].clip->samples()) << clips[i].name;
+    EXPECT_TRUE(clips[0].clip->synthesised());
+}
+
 TEST(HeliSounds, CyclicSitsBelowTheBladeAndTailSounds)
 {
     HeliSounds s = HeliSounds::make();

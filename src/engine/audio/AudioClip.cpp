@@ -5,17 +5,46 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate)
+    : name_(std::move(name)), samples_(std::move(samples)), frameCount_(samples_.size()), sampleRate_(sampleRate)
 {
     if (sampleRate_ <= 0)
         throw std::invalid_argument("AudioClip '" + name_ + "': sample rate must be positive");
 }
 
-double AudioClip::length() const { return static_cast<double>(samples_.size()) / sampleRate_; }
+AudioClip::AudioClip(std::string name, std::size_t frameCount, int sampleRate, Synthesiser synthesiser)
+    : name_(std::move(name)), frameCount_(frameCount), sampleRate_(sampleRate), synthesiser_(std::move(synthesiser))
+{
+    if (sampleRate_ <= 0)
+        throw std::invalid_argument("AudioClip '" + name_ + "': sample rate must be positive");
+    if (!synthesiser_)
+        throw std::invalid_argument("AudioClip '" + name_ + "': no synthesiser");
+}
+
+const std::vector<float>& AudioClip::samples() const
+{
+    std::call_once(made_, [this] {
+        if (!synthesiser_)
+            return;
+        std::vector<float> made = synthesiser_();
+        if (made.size() != frameCount_)
+            throw std::logic_error("AudioClip '" + name_ + "': the synthesiser made the wrong number of samples");
+        samples_ = std::move(made);
+        synthesiser_ = nullptr;
+    });
+    return samples_;
+}
+
+double AudioClip::length() const { return static_cast<double>(frameCount_) / sampleRate_; }
 
 std::shared_ptr<const AudioClip> AudioClip::make(std::string name, std::vector<float> samples, int sampleRate)
 {
     return std::make_shared<const AudioClip>(std::move(name), std::move(samples), sampleRate);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::make(std::string name, std::size_t frameCount, int sampleRate,
+                                                 Synthesiser synthesiser)
+{
+    return std::make_shared<const AudioClip>(std::move(name), frameCount, sampleRate, std::move(synthesiser));
 }
 
 } // namespace engine

@@ -1,7 +1,12 @@
 #pragma once
 // A sound held in memory: mono 32-bit float samples (nominally within -1..1) at a sample rate.
 // Clips are immutable once made and shared between audio sources through std::shared_ptr.
+// A clip may be made from a synthesiser that runs on the first call of samples(): headless,
+// where nothing plays, its samples are never made.
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,21 +14,32 @@ namespace engine {
 
 class AudioClip {
 public:
+    using Synthesiser = std::function<std::vector<float>()>;
+
     // Throws std::invalid_argument when sampleRate is not positive.
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
+    // The synthesiser must return exactly frameCount samples; it runs at most once.
+    AudioClip(std::string name, std::size_t frameCount, int sampleRate, Synthesiser synthesiser);
 
     const std::string& name() const { return name_; }
-    const std::vector<float>& samples() const { return samples_; }
+    const std::vector<float>& samples() const;
     int sampleRate() const { return sampleRate_; }  // Hz
-    std::size_t frameCount() const { return samples_.size(); }
+    std::size_t frameCount() const { return frameCount_; }
     double length() const;                          // s
+    // Whether the samples exist yet (always for a clip made from samples).
+    bool synthesised() const { return !synthesiser_; }
 
     static std::shared_ptr<const AudioClip> make(std::string name, std::vector<float> samples, int sampleRate);
+    static std::shared_ptr<const AudioClip> make(std::string name, std::size_t frameCount, int sampleRate,
+                                                 Synthesiser synthesiser);
 
 private:
     std::string name_;
-    std::vector<float> samples_;
+    mutable std::vector<float> samples_;
+    std::size_t frameCount_;
     int sampleRate_;
+    mutable Synthesiser synthesiser_;
+    mutable std::once_flag made_;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

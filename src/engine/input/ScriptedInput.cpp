@@ -2,16 +2,25 @@
 
 namespace engine {
 
-ScriptedInput::ScriptedInput(InputSettings settings) : settings_(std::move(settings)) {}
+ScriptedInput::ScriptedInput(InputSettings settings) : settings_(std::move(settings))
+{
+    axes_.reserve(settings_.axes().size());
+    for (auto& setting : settings_.axes())
+        axes_.push_back({setting.name, &setting});
+}
 
 void ScriptedInput::setAxis(const std::string& name, float value)
 {
-    const AxisSetting* setting = settings_.find(name);
-    if (setting && setting->source == AxisSource::Wheel) {
-        scroll(value);
-        return;
-    }
-    raw_[name] = value;
+    for (auto& axis : axes_)
+        if (axis.name == name) {
+            if (axis.setting && axis.setting->source == AxisSource::Wheel)
+                scroll(value);
+            else
+                axis.raw = value;
+            return;
+        }
+    axes_.push_back({name, nullptr, value});
+    boundState_ = nullptr;
 }
 
 void ScriptedInput::setKey(KeyCode key, bool down)
@@ -44,25 +53,47 @@ void ScriptedInput::touchUp(int fingerId)
     std::erase_if(fingers_, [&](const Finger& f) { return f.id == fingerId; });
 }
 
-void ScriptedInput::publishAxes(InputState& state, bool withWheel) const
+void ScriptedInput::bindSlots(InputState& state)
 {
-    for (auto& setting : settings_.axes()) {
-        float raw = 0.0f;
-        if (setting.source == AxisSource::Wheel) {
+    for (auto& axis : axes_) {
+        bool wheel = axis.setting && axis.setting->source == AxisSource::Wheel;
+        // The wheel's entries appear with the first frame, as a device's would.
+        auto raw = state.rawAxes.find(axis.name);
+        auto processed = state.axes.find(axis.name);
+        axis.rawSlot = raw != state.rawAxes.end() ? &raw->second : wheel ? nullptr : &state.rawAxes[axis.name];
+        axis.processedSlot = processed != state.axes.end() ? &processed->second : wheel ? nullptr : &state.axes[axis.name];
+    }
+    boundState_ = &state;
+    boundGeneration_ = state.generation;
+}
+
+void ScriptedInput::publishAxes(InputState& state, bool withWheel)
+{
+    // Entries are only erased by a reset, so with the same sizes the bound ones are still there.
+    if (boundState_ != &state || boundGeneration_ != state.generation || boundAxisCount_ != state.axes.size() ||
+        boundRawCount_ != state.rawAxes.size())
+        bindSlots(state);
+    for (auto& axis : axes_) {
+        if (!axis.setting) {
+            *axis.rawSlot = axis.raw;
+            *axis.processedSlot = axis.raw;
+            continue;
+        }
+        float raw = axis.raw;
+        if (axis.setting->source == AxisSource::Wheel) {
             if (!withWheel)
                 continue; // the wheel belongs to the frame
             raw = wheel_;
-        } else if (auto it = raw_.find(setting.name); it != raw_.end()) {
-            raw = it->second;
+            if (!axis.rawSlot)
+                axis.rawSlot = &state.rawAxes[axis.name];
+            if (!axis.processedSlot)
+                axis.processedSlot = &state.axes[axis.name];
         }
-        state.rawAxes[setting.name] = raw;
-        state.axes[setting.name] = setting.process(raw);
+        *axis.rawSlot = raw;
+        *axis.processedSlot = axis.setting->process(raw);
     }
-    for (auto& [name, value] : raw_)
-        if (!settings_.find(name)) {
-            state.rawAxes[name] = value;
-            state.axes[name] = value;
-        }
+    boundAxisCount_ = state.axes.size();
+    boundRawCount_ = state.rawAxes.size();
 }
 
 void ScriptedInput::beginFrame(InputState& state)

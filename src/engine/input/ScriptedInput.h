@@ -2,7 +2,6 @@
 // An input backend that stands in for every device when running headless: tests and the
 // headless runner set axes, keys, the mouse, the wheel and touches by hand. What is set shows
 // in Input from the next frame on (axes also from the next physics step).
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +14,8 @@ namespace engine {
 class ScriptedInput : public InputBackend {
 public:
     explicit ScriptedInput(InputSettings settings = InputSettings::builtIn());
+    ScriptedInput(const ScriptedInput&) = delete;  // its axes point into its settings
+    ScriptedInput& operator=(const ScriptedInput&) = delete;
 
     const InputSettings& settings() const { return settings_; }
 
@@ -43,10 +44,24 @@ private:
         glm::vec2 position{0.0f};
         glm::vec2 lastFrame{0.0f};  // position shown in the previous frame
     };
-    void publishAxes(InputState& state, bool withWheel) const;
+    // One named axis: those of the settings first, then names set that the settings lack.
+    struct Axis {
+        std::string name;
+        const AxisSetting* setting = nullptr;  // nullptr: raw and processed are the value
+        float raw = 0.0f;
+        float* processedSlot = nullptr;  // its entries in the state last published to
+        float* rawSlot = nullptr;
+    };
+    void publishAxes(InputState& state, bool withWheel);
+    // Finds the state's entries of every axis again when the state may have other ones.
+    void bindSlots(InputState& state);
 
     InputSettings settings_;
-    std::map<std::string, float> raw_;
+    std::vector<Axis> axes_;
+    const InputState* boundState_ = nullptr;
+    unsigned long boundGeneration_ = 0;
+    std::size_t boundAxisCount_ = 0;  // sizes of the state's maps when bound
+    std::size_t boundRawCount_ = 0;
     std::set<KeyCode> keys_;
     glm::vec2 mouse_{0.0f};
     float wheel_ = 0.0f;

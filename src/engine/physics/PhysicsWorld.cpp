@@ -42,6 +42,25 @@ struct PhysicsColliderKey {
     }
 };
 
+// A body collider's key with what it was made from: the collider, the local poses between it
+// and its body, and the scales. The key is made again only when one of these differs.
+struct PhysicsColliderMemo {
+    struct Hop {
+        const Transform* transform = nullptr;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    const Transform* body = nullptr;  // nullptr: nothing kept
+    ColliderShape shape = ColliderShape::Box;
+    glm::vec4 dimensions{0.0f};
+    glm::vec3 center{0.0f};
+    glm::vec3 scale{1.0f};
+    glm::vec3 bodyScale{1.0f};
+    std::vector<Hop> hops;  // from the collider's transform up to, not including, the body's
+    PhysicsColliderKey key;
+};
+
 struct PhysicsBodyRecord {
     RigidBody* component = nullptr;
     std::unique_ptr<btRigidBody> body;
@@ -167,7 +186,8 @@ int depthOf(const Transform& t)
 struct PhysicsWorld::Impl {
     using Pair = std::pair<Collider*, Collider*>;
 
-    btDefaultCollisionConfiguration configuration;
+    PhysicsSettings settings;
+    btDefaultCollisionConfiguration configuration{poolSizes(settings)};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -179,6 +199,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsBodyRecord>> bodies;
     std::vector<PhysicsBodyRecord*> ordered;  // parents before children
     std::vector<Collider*> colliders;
+    std::vector<PhysicsColliderMemo> colliderMemos;  // colliders[i]'s
     std::vector<std::unique_ptr<PhysicsStaticRecord>> statics;
     std::vector<std::unique_ptr<PhysicsJointRecord>> joints;
     std::vector<std::pair<const GameObject*, PhysicsBodyRecord*>> activeBodies;  // this step
@@ -189,7 +210,25 @@ struct PhysicsWorld::Impl {
     std::vector<Component*> receivers;  // of the contact being delivered
     std::vector<std::pair<RigidBody*, RigidBody*>> ignored;  // body pairs that never collide
 
-    Impl() { world.setGravity(toBt(gravity)); }
+    static btDefaultCollisionConstructionInfo poolSizes(const PhysicsSettings& s)
+    {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = std::max(1, s.contactManifoldPool);
+        info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(1, s.collisionAlgorithmPool);
+        return info;
+    }
+
+    explicit Impl(const PhysicsSettings& s) : settings(s)
+    {
+        world.setGravity(toBt(gravity));
+        btContactSolverInfo& solverInfo = world.getSolverInfo();
+        solverInfo.m_numIterations = std::max(1, settings.solverIterations);
+        solverInfo.m_leastSquaresResidualThreshold = settings.solverResidualThreshold;
+        world.getDispatchInfo().m_useContinuous = settings.sweptBounds;
+        // Static objects sleep, so only moving bodies have their bounds updated each step;
+        // a static object that moves is updated where it is placed.
+        world.setForceUpdateAllAabbs(false);
+    }
     ~Impl() { clear(); }
 
     static bool pairLess(const Pair& a, const Pair& b)
@@ -224,13 +263,15 @@ struct PhysicsWorld::Impl {
             c->world_ = nullptr;
         }
         colliders.clear();
+        colliderMemos.clear();
         touching.clear();
     }
 
     // ---- registration
 
-    // Bullet clears a pair's ignore flag when a joint between them goes, so it is set anew
-    // before every step.
+    // Bullet clears a pair's ignore flag when a joint between them goes, so it is checked
+    // before every step. Bullet keeps every flag set as an entry of a list, duplicates too, and
+    // searches that list for every pair it meets: a flag is set only where it is missing.
     void applyIgnored()
     {
         for (auto& [a, b] : ignored) {
@@ -238,8 +279,10 @@ struct PhysicsWorld::Impl {
             btRigidBody* bb = b->body_;
             if (!ba || !bb)
                 continue;
-            ba->setIgnoreCollisionCheck(bb, true);
-            bb->setIgnoreCollisionCheck(ba, true);
+            if (ba->checkCollideWithOverride(bb))
+                ba->setIgnoreCollisionCheck(bb, true);
+            if (bb->checkCollideWithOverride(ba))
+                bb->setIgnoreCollisionCheck(ba, true);
         }
     }
 
@@ -287,7 +330,11 @@ struct PhysicsWorld::Impl {
         dropStatic(c);
         forgetPairs(c);
         c->attached_ = nullptr;
-        colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
+        for (size_t i = colliders.size(); i-- > 0;)
+            if (colliders[i] == c) {
+                colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(i));
+                colliderMemos.erase(colliderMemos.begin() + static_cast<std::ptrdiff_t>(i));
+            }
     }
 
     void removeJoint(Joint* j)
@@ -354,6 +401,44 @@ struct PhysicsWorld::Impl {
         return k;
     }
 
+    // bodyKey(c, owner), made again only when what it depends on has changed.
+    static const PhysicsColliderKey& keptBodyKey(const Collider& c, const PhysicsBodyRecord& owner,
+                                                 PhysicsColliderMemo& memo)
+    {
+        const Transform& t = c.transform();
+        const Transform& b = owner.component->transform();
+        bool same = memo.body == &b && memo.shape == c.shape_ && memo.dimensions == c.dimensions_ &&
+                    memo.center == c.center_ && memo.scale == t.lossyScale() && memo.bodyScale == b.lossyScale();
+        if (same) {
+            size_t i = 0;
+            for (const Transform* x = &t; x != &b; x = x->parent(), ++i) {
+                if (i == memo.hops.size() || !x) {
+                    same = false;
+                    break;
+                }
+                const PhysicsColliderMemo::Hop& hop = memo.hops[i];
+                if (hop.transform != x || hop.position != x->localPosition() || hop.rotation != x->localRotation() ||
+                    hop.scale != x->localScale()) {
+                    same = false;
+                    break;
+                }
+            }
+            if (same && i == memo.hops.size())
+                return memo.key;
+        }
+        memo.key = bodyKey(c, owner);
+        memo.body = &b;
+        memo.shape = c.shape_;
+        memo.dimensions = c.dimensions_;
+        memo.center = c.center_;
+        memo.scale = t.lossyScale();
+        memo.bodyScale = b.lossyScale();
+        memo.hops.clear();
+        for (const Transform* x = &t; x && x != &b; x = x->parent())
+            memo.hops.push_back({x, x->localPosition(), x->localRotation(), x->localScale()});
+        return memo.key;
+    }
+
     void gatherColliders()
     {
         activeBodies.clear();
@@ -364,13 +449,14 @@ struct PhysicsWorld::Impl {
             if (r->active)
                 activeBodies.emplace_back(&r->component->gameObject(), r.get());
         }
-        for (Collider* c : colliders) {
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            Collider* c = colliders[i];
             bool active = c->isActiveAndEnabled();
             PhysicsBodyRecord* owner = active ? ownerOf(c->transform()) : nullptr;
             if (owner) {
                 dropStatic(c);
                 owner->seenColliders.push_back(c);
-                owner->seenKeys.push_back(bodyKey(*c, *owner));
+                owner->seenKeys.push_back(keptBodyKey(*c, *owner, colliderMemos[i]));
             } else if (active) {
                 updateStatic(c);
             } else {
@@ -411,6 +497,7 @@ struct PhysicsWorld::Impl {
                 r->object->setUserIndex(StaticObject);
                 r->object->setUserPointer(r);
                 r->object->setCollisionFlags(r->object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+                r->object->setActivationState(ISLAND_SLEEPING);
             }
             auto shape = makeShape(k);
             r->object->setCollisionShape(shape.get());
@@ -420,6 +507,7 @@ struct PhysicsWorld::Impl {
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         } else {
             r->object->setWorldTransform(btTransform(toBt(k.rotation), toBt(t.transformPoint(k.center))));
+            world.updateSingleAabb(r->object.get());
         }
         r->key = k;
     }
@@ -779,7 +867,7 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::ignoreCollision(RigidBody* a, RigidBody* b)
@@ -804,6 +892,7 @@ void PhysicsWorld::setGravity(const glm::vec3& g)
 }
 
 long PhysicsWorld::stepCount() const { return impl_->steps; }
+const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
 int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->touching.size()); }
 
 void PhysicsWorld::addBody(RigidBody* body)
@@ -817,7 +906,11 @@ void PhysicsWorld::addBody(RigidBody* body)
 
 void PhysicsWorld::removeBody(RigidBody* body) { impl_->removeBody(body); }
 
-void PhysicsWorld::addCollider(Collider* collider) { impl_->colliders.push_back(collider); }
+void PhysicsWorld::addCollider(Collider* collider)
+{
+    impl_->colliders.push_back(collider);
+    impl_->colliderMemos.emplace_back();
+}
 void PhysicsWorld::removeCollider(Collider* collider) { impl_->removeCollider(collider); }
 
 void PhysicsWorld::addJoint(Joint* joint)

@@ -13,6 +13,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/PhysicsSettings.h"
+
 namespace engine {
 
 class RigidBody;
@@ -25,7 +27,7 @@ public:
     // Colliders closer than this begin touching, m; a touch lasts until Bullet drops the contact.
     static constexpr float contactOffset = 0.01f;
 
-    PhysicsWorld();
+    explicit PhysicsWorld(const PhysicsSettings& settings = {});
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -39,6 +41,7 @@ public:
     glm::vec3 gravity() const;  // m/s²
     void setGravity(const glm::vec3& g);
     long stepCount() const;
+    const PhysicsSettings& settings() const;
     // Collider pairs touching after the last step.
     int touchingPairCount() const;
 

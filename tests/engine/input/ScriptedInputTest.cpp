@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Application.h"
+#include "engine/AxisReader.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
@@ -84,6 +85,27 @@ TEST_F(ScriptedInputTest, AxisSetBeforeAFrameReachesItsFirstStepAndOneSetInAStep
     EXPECT_FLOAT_EQ(StepReader::seen[1], -0.5f);
 }
 
+// The backend keeps the state's entries between frames; a reset or a hand-written entry must not
+// leave it writing into entries that are gone, nor hide a hand-written value for good.
+TEST_F(ScriptedInputTest, KeepsPublishingAfterAResetAndOverHandWrittenValues)
+{
+    input->setAxis("Axis_1", 1.0f);
+    app.frame(0.02f);
+    Input::state().axes["Axis_1"] = 0.9f;
+    Input::state().axes["Other"] = 3.0f;  // a new entry
+    app.frame(0.02f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Axis_1"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Other"), 3.0f);
+
+    Input::reset();
+    Input::setBackend(input);
+    input->setAxis("Custom", -2.0f);
+    app.frame(0.02f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Axis_1"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::getAxisRaw("Custom"), -2.0f);
+    EXPECT_FALSE(Input::hasAxis("Other"));
+}
+
 TEST_F(ScriptedInputTest, WheelLastsOneFrameKeysAndMouseHold)
 {
     input->scroll(1.0f);
@@ -135,4 +157,24 @@ TEST(Input, UnknownAxisReadsZeroWithOneError)
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].type, LogType::Error);
     EXPECT_NE(log.entries()[0].condition.find("Axis_99"), std::string::npos);
+}
+
+TEST(Input, AxisReaderFollowsTheNameTheValueAndAReset)
+{
+    testsupport::LogCapture log;
+    Input::reset();
+    AxisReader reader;
+    EXPECT_EQ(reader.read("Axis_1"), 0.0f);  // missing: reported as by getAxis
+    EXPECT_EQ(log.entries().size(), 1u);
+    auto& axes = Input::state().axes;
+    axes["Axis_1"] = 0.25f;
+    axes["Axis_2"] = -0.5f;
+    EXPECT_EQ(reader.read("Axis_1"), 0.25f);
+    axes["Axis_1"] = 0.75f;
+    EXPECT_EQ(reader.read("Axis_1"), 0.75f);
+    EXPECT_EQ(reader.read("Axis_2"), -0.5f);
+    Input::reset();
+    Input::state().axes["Axis_2"] = 1.0f;
+    EXPECT_EQ(reader.read("Axis_2"), 1.0f);
+    Input::reset();
 }
