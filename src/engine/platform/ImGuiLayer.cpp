@@ -356,6 +356,7 @@ void ImGuiLayer::frame(bool fromWindow)
     io.DisplaySize = ImVec2(pw / fb, ph / fb);
     io.DisplayFramebufferScale = ImVec2(fb, fb);
     ImGui::NewFrame();
+    fills_.clear();
 
     Scene* scene = SceneManager::activeScene();
     ui::EventSystem* es = scene ? ui::EventSystem::find(*scene) : nullptr;
@@ -369,6 +370,7 @@ void ImGuiLayer::frame(bool fromWindow)
     }
     if (scene) {
         UiPainter painter([this](float px) { return fontFor(px); }, ph, fb);
+        painter.setFills(&fills_);
         painter.paint(*scene, ImGui::GetBackgroundDrawList(), es ? es->hovered() : nullptr, field);
     }
     if (field)

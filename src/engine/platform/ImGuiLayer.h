@@ -9,10 +9,12 @@
 // Events it consumes (later layers do not see them): typing while a text field is focused,
 // and a wheel turn used by a scroll view or an open list. Mouse buttons and fingers are
 // passed on, so the input layer still sees the pointer and the touches.
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FrontendLayer.h"
+#include "engine/platform/UiPainter.h"
 
 struct SDL_Window;
 struct ImFont;
@@ -63,6 +65,7 @@ private:
     ui::InputField* editing_ = nullptr;
     std::string editBuffer_;
     bool focusEdit_ = false;
+    std::deque<UiFill> fills_;  // this frame's opaque fills, until its draw data is rendered
 };
 
 } // namespace engine

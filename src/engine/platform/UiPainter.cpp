@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <epoxy/gl.h>
+
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -37,7 +39,116 @@ ImU32 fade(ImU32 c, float alpha)
 
 ImVec2 snap(ImVec2 p) { return {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)}; }
 
+// A draw-list callback: the fill's pixels inside the command's scissor box (taken as the
+// OpenGL backend takes it) cleared to the fill's colour.
+void clearFill(const ImDrawList*, const ImDrawCmd* cmd)
+{
+    const auto& f = *static_cast<const UiFill*>(cmd->UserCallbackData);
+    const ImVec4& c = cmd->ClipRect;
+    float s = f.framebufferScale;
+    if (c.z * s <= c.x * s || c.w * s <= c.y * s)
+        return;
+    int sx = static_cast<int>(c.x * s);
+    int sw = static_cast<int>(c.z * s - c.x * s);
+    int sy = static_cast<int>(f.framebufferHeight - c.w * s);  // bottom row of the box, GL's way up
+    int sh = static_cast<int>(c.w * s - c.y * s);
+    int height = static_cast<int>(f.framebufferHeight);
+    int x0 = std::max(f.x0, sx), x1 = std::min(f.x1, sx + sw);
+    int y0 = std::max(height - f.y1, sy), y1 = std::min(height - f.y0, sy + sh);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    GLfloat previous[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClearColor(f.rgba[0], f.rgba[1], f.rgba[2], f.rgba[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(previous[0], previous[1], previous[2], previous[3]);
+}
+
 } // namespace
+
+bool UiPainter::opaqueCore(ImVec2 min, ImVec2 max, float rounding, int core[4]) const
+{
+    float x0 = min.x * fb_, y0 = min.y * fb_, x1 = max.x * fb_, y1 = max.y * fb_;
+    if (rounding < 0.5f) {
+        // No edge fringe: the pixels whose centres the rectangle holds.
+        core[0] = static_cast<int>(std::ceil(x0 - 0.5f));
+        core[1] = static_cast<int>(std::ceil(y0 - 0.5f));
+        core[2] = static_cast<int>(std::ceil(x1 - 0.5f));
+        core[3] = static_cast<int>(std::ceil(y1 - 0.5f));
+    } else {
+        // Inside the corner arcs and a pixel clear of the anti-aliased edge.
+        float r = std::min(rounding * fb_, std::min(x1 - x0, y1 - y0) * 0.5f);
+        float inset = std::max(1.0f, r - (r - 1.0f) * 0.7071f) + 1.0f;
+        core[0] = static_cast<int>(std::ceil(x0 + inset));
+        core[1] = static_cast<int>(std::ceil(y0 + inset));
+        core[2] = static_cast<int>(std::floor(x1 - inset));
+        core[3] = static_cast<int>(std::floor(y1 - inset));
+    }
+    return core[2] > core[0] && core[3] > core[1];
+}
+
+void UiPainter::clearCore(ImDrawList* list, const int core[4], ImU32 col) const
+{
+    UiFill& f = fills_->emplace_back();
+    f.x0 = core[0];
+    f.y0 = core[1];
+    f.x1 = core[2];
+    f.y1 = core[3];
+    f.framebufferScale = fb_;
+    f.framebufferHeight = height_;
+    ImVec4 c = ImGui::ColorConvertU32ToFloat4(col);
+    f.rgba[0] = c.x;
+    f.rgba[1] = c.y;
+    f.rgba[2] = c.z;
+    f.rgba[3] = c.w;
+    list->AddCallback(clearFill, &f);
+}
+
+template <class Draw>
+void UiPainter::aroundCore(ImDrawList* list, const int core[4], ImVec2 min, ImVec2 max, Draw draw) const
+{
+    // The bands reach a pixel into the core, so no row or column between them is lost to the
+    // scissor box's rounding; the core is opaque, so drawing it again changes nothing.
+    float cx0 = static_cast<float>(core[0] + 1) / fb_, cy0 = static_cast<float>(core[1] + 1) / fb_;
+    float cx1 = static_cast<float>(core[2] - 1) / fb_, cy1 = static_cast<float>(core[3] - 1) / fb_;
+    min = ImVec2(min.x - 2.0f, min.y - 2.0f);
+    max = ImVec2(max.x + 2.0f, max.y + 2.0f);
+    const ImVec2 bands[4][2] = {{min, ImVec2(max.x, cy0)},
+                                {ImVec2(min.x, cy1), max},
+                                {ImVec2(min.x, cy0), ImVec2(cx0, cy1)},
+                                {ImVec2(cx1, cy0), ImVec2(max.x, cy1)}};
+    for (const auto& band : bands) {
+        list->PushClipRect(band[0], band[1], true);
+        draw();
+        list->PopClipRect();
+    }
+}
+
+void UiPainter::fillRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 col, float rounding) const
+{
+    int core[4];
+    if (!fills_ || (col & IM_COL32_A_MASK) != IM_COL32_A_MASK || !opaqueCore(min, max, rounding, core)) {
+        list->AddRectFilled(min, max, col, rounding);
+        return;
+    }
+    clearCore(list, core, col);
+    if (rounding >= 0.5f)
+        aroundCore(list, core, min, max, [&] { list->AddRectFilled(min, max, col, rounding); });
+}
+
+void UiPainter::shadowUnder(ImDrawList* list, ImVec2 smin, ImVec2 smax, ImU32 shadow, ImVec2 min, ImVec2 max,
+                            ImU32 over, float rounding) const
+{
+    int core[4];
+    if (!fills_ || (over & IM_COL32_A_MASK) != IM_COL32_A_MASK || !opaqueCore(min, max, rounding, core)) {
+        list->AddRectFilled(smin, smax, shadow, rounding);
+        return;
+    }
+    aroundCore(list, core, ImVec2(std::min(min.x, smin.x), std::min(min.y, smin.y)),
+               ImVec2(std::max(max.x, smax.x), std::max(max.y, smax.y)),
+               [&] { list->AddRectFilled(smin, smax, shadow, rounding); });
+}
 
 void UiPainter::text(ImDrawList* list, const char* str, float pixels, ImU32 col, ImVec2 min, ImVec2 max, int hAlign,
                      int vAlign, bool wrap) const
@@ -126,7 +237,7 @@ void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::I
             // Drawn by its background and handle images.
         } else if (auto* sv = dynamic_cast<ui::ScrollView*>(w)) {
             if (sv->color.a > 0.0f)
-                list->AddRectFilled(a, b, colour(sv->color), round);
+                fillRect(list, a, b, colour(sv->color), round);
             float maxScroll = sv->maxScroll();
             if (maxScroll > 0.0f) {
                 // A thin bar showing where the view lies in the content.
@@ -147,7 +258,7 @@ void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::I
                 if (img->borderWidth > 0.0f)
                     list->AddCircle(centre, r, colour(img->borderColor), 48, img->borderWidth * u);
             } else {
-                list->AddRectFilled(a, b, c, img->cornerRadius * u);
+                fillRect(list, a, b, c, img->cornerRadius * u);
                 if (img->borderWidth > 0.0f)
                     list->AddRect(a, b, colour(img->borderColor), img->cornerRadius * u, 0, img->borderWidth * u);
             }
@@ -158,8 +269,9 @@ void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::I
         } else if (auto* btn = dynamic_cast<ui::Button*>(w)) {
             bool down = btn->pressed() && btn->isInteractable();
             ImU32 fill = down ? theme_.controlPressed : (hovered == w && w->interactable ? theme_.controlHover : theme_.control);
-            list->AddRectFilled(ImVec2(a.x, a.y + 2.0f * u), ImVec2(b.x, b.y + 2.0f * u), theme_.shadow, round);
-            list->AddRectFilled(a, b, fade(fill, alpha), round);
+            shadowUnder(list, ImVec2(a.x, a.y + 2.0f * u), ImVec2(b.x, b.y + 2.0f * u), theme_.shadow, a, b,
+                        fade(fill, alpha), round);
+            fillRect(list, a, b, fade(fill, alpha), round);
             list->AddRect(a, b, fade(down ? theme_.accent : theme_.border, alpha), round, 0, 1.0f);
             text(list, btn->label.c_str(), btn->fontSize * u, fade(theme_.text, alpha), a, b, 1, 1, false);
         } else if (auto* tg = dynamic_cast<ui::Toggle*>(w)) {
@@ -216,7 +328,7 @@ void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::I
             list->AddCircle(kp, knob * 0.5f, fade(theme_.accent, alpha), 32, 2.0f);
         } else if (auto* dd = dynamic_cast<ui::Dropdown*>(w)) {
             ImU32 fill = hovered == w && w->interactable ? theme_.controlHover : theme_.control;
-            list->AddRectFilled(a, b, fade(fill, alpha), round);
+            fillRect(list, a, b, fade(fill, alpha), round);
             list->AddRect(a, b, fade(dd->expanded() ? theme_.accent : theme_.border, alpha), round, 0,
                           dd->expanded() ? 2.0f : 1.0f);
             float arrow = h * 0.22f;
@@ -229,7 +341,7 @@ void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::I
                 openLists.push_back({dd, u});
         } else if (auto* f = dynamic_cast<ui::InputField*>(w)) {
             bool focused = f == editing;
-            list->AddRectFilled(a, b, fade(theme_.field, w->interactable ? 1.0f : 0.7f), round * 0.75f);
+            fillRect(list, a, b, fade(theme_.field, w->interactable ? 1.0f : 0.7f), round * 0.75f);
             ImU32 edge = focused ? theme_.accent : (hovered == w && w->interactable ? theme_.textDim : theme_.border);
             list->AddRect(a, b, fade(edge, alpha), round * 0.75f, 0, focused ? 2.5f : 1.0f);
             if (!focused) {
@@ -251,9 +363,9 @@ void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::I
         float scale = dd->rectTransform().scaleFactor();
         ImVec2 a, b;
         toImGui(dd->listRect().scaled(scale), a, b);
-        list->AddRectFilled(ImVec2(a.x + 3.0f * u, a.y + 5.0f * u), ImVec2(b.x + 3.0f * u, b.y + 5.0f * u), theme_.shadow,
-                            theme_.rounding * u);
-        list->AddRectFilled(a, b, theme_.list, theme_.rounding * u);
+        shadowUnder(list, ImVec2(a.x + 3.0f * u, a.y + 5.0f * u), ImVec2(b.x + 3.0f * u, b.y + 5.0f * u), theme_.shadow,
+                    a, b, theme_.list, theme_.rounding * u);
+        fillRect(list, a, b, theme_.list, theme_.rounding * u);
         list->PushClipRect(a, b, true);
         int hoveredRow = -1;
         ImVec2 mouse = ImGui::GetIO().MousePos;

@@ -2,6 +2,7 @@
 // Draws the widgets of a scene into an ImGui draw list, in the UI's drawing order, with the
 // UI's dark theme. Screen pixels (origin bottom left) become ImGui coordinates (origin top
 // left, divided by the framebuffer scale).
+#include <deque>
 #include <functional>
 #include <utility>
 
@@ -37,6 +38,16 @@ struct UiTheme {
     float rounding = 8.0f;  // canvas units
 };
 
+// An opaque rectangle that a scissored clear fills in the draw list's order (a software
+// rasterizer clears pixels far faster than it shades them). The clear keeps to the scissor
+// box that the draw command's clip rectangle gives, as a triangle there would.
+struct UiFill {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // framebuffer pixels, origin top left, ends exclusive
+    float framebufferScale = 1.0f;       // framebuffer pixels per ImGui unit
+    float framebufferHeight = 0.0f;      // pixels
+    float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+};
+
 class UiPainter {
 public:
     using FontPicker = std::function<ImFont*(float pixels)>;
@@ -60,15 +71,36 @@ public:
 
     const UiTheme& theme() const { return theme_; }
 
+    // Where opaque fills are kept until the draw list is rendered; without it every fill is
+    // shaded as triangles.
+    void setFills(std::deque<UiFill>* fills) { fills_ = fills; }
+
+    // A filled rectangle, as ImDrawList::AddRectFilled draws it. With fills set, an opaque one
+    // is cleared inside and shaded only along its rounded or anti-aliased edge.
+    void fillRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 colour, float rounding) const;
+    // A shadow filled under the rectangle min..max that fillRect fills next with `over`; with
+    // fills set it leaves out what that opaque fill covers.
+    void shadowUnder(ImDrawList* list, ImVec2 shadowMin, ImVec2 shadowMax, ImU32 shadow, ImVec2 min, ImVec2 max,
+                     ImU32 over, float rounding) const;
+
     // Text in a box with alignment and optional wrapping, at `pixels` font size (ImGui units).
     void text(ImDrawList* list, const char* text, float pixels, ImU32 colour, ImVec2 min, ImVec2 max, int hAlign,
               int vAlign, bool wrap) const;
 
 private:
+    // The framebuffer pixels (origin top left, ends exclusive) that a fill of min..max with
+    // this rounding covers at full opacity; false when there are none.
+    bool opaqueCore(ImVec2 min, ImVec2 max, float rounding, int core[4]) const;
+    void clearCore(ImDrawList* list, const int core[4], ImU32 colour) const;
+    // Runs draw once for each band of min..max around the core, clipped to that band.
+    template <class Draw>
+    void aroundCore(ImDrawList* list, const int core[4], ImVec2 min, ImVec2 max, Draw draw) const;
+
     FontPicker fonts_;
     float height_;
     float fb_;
     UiTheme theme_;
+    std::deque<UiFill>* fills_ = nullptr;
 };
 
 } // namespace engine
