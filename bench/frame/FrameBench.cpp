@@ -13,8 +13,8 @@
 //   - the peak resident memory of this process after the flight scene frames.
 //
 // Options: --frames N (measured frames per configuration, default 240), --first-frame-only,
-// --ui-only (the UI layer's CPU time per frame on every screen over a cleared frame, and the
-// cost of a cleared frame's buffer swap), and --child SCENE (internal: draw one frame of SCENE
+// --ui-only (the UI layer's CPU time per frame on every screen, or on --screen NAME, over a
+// cleared frame, and the cost of a cleared frame's buffer swap), and --child SCENE (internal: draw one frame of SCENE
 // and print the clock).
 #include <algorithm>
 #include <chrono>
@@ -207,7 +207,7 @@ int runFrames(int frames)
 
 // The UI layer alone on every screen: each frame clears the back buffer, draws the UI layer
 // and finishes the GL work; the swap is timed apart over cleared frames with no UI.
-int runUiFrames(int frames)
+int runUiFrames(int frames, const std::string& only)
 {
     bench::ScratchDataDir dir;
     Simulator s;
@@ -221,6 +221,8 @@ int runUiFrames(int frames)
     std::printf("%-14s %10s %10s\n", "screen", "ui ms", "best ms");
     const auto& layers = s.frontend.layers();
     for (const char* scene : {"Main_menu", "Field", "Transmitter", "HeliSettings", "Field_change", "Help"}) {
+        if (!only.empty() && only != scene)
+            continue;
         if (!s.sim.start(scene)) {
             std::fprintf(stderr, "helisim-framebench: the scene %s could not be built\n", scene);
             return 1;
@@ -367,6 +369,7 @@ int main(int argc, char** argv)
     int frames = 240;
     bool firstFrameOnly = false;
     bool uiOnly = false;
+    std::string uiScreen;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--child" && i + 1 < argc)
@@ -377,8 +380,10 @@ int main(int argc, char** argv)
             firstFrameOnly = true;
         else if (a == "--ui-only")
             uiOnly = true;
+        else if (a == "--screen" && i + 1 < argc)
+            uiScreen = argv[++i];
         else {
-            std::fprintf(stderr, "usage: helisim-framebench [--frames N] [--first-frame-only | --ui-only]\n");
+            std::fprintf(stderr, "usage: helisim-framebench [--frames N] [--first-frame-only | --ui-only [--screen NAME]]\n");
             return 2;
         }
     }
@@ -388,7 +393,7 @@ int main(int argc, char** argv)
         return 1;
     self[len] = '\0';
     if (uiOnly)
-        return runUiFrames(frames);
+        return runUiFrames(frames, uiScreen);
     if (!firstFrameOnly)
         if (int rc = runFrames(frames); rc != 0)
             return rc;

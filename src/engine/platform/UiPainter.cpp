@@ -27,6 +27,9 @@ namespace engine {
 namespace {
 
 constexpr float disabledAlpha = 0.45f;
+// A fill smaller than this is shaded whole: the clear and the edge bands cost a few draw calls,
+// more than shading a small rectangle costs.
+constexpr int minClearedPixels = 16384;
 
 ImU32 colour(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -108,46 +111,98 @@ void UiPainter::clearCore(ImDrawList* list, const int core[4], ImU32 col) const
 template <class Draw>
 void UiPainter::aroundCore(ImDrawList* list, const int core[4], ImVec2 min, ImVec2 max, Draw draw) const
 {
-    // The bands reach a pixel into the core, so no row or column between them is lost to the
-    // scissor box's rounding; the core is opaque, so drawing it again changes nothing.
-    float cx0 = static_cast<float>(core[0] + 1) / fb_, cy0 = static_cast<float>(core[1] + 1) / fb_;
-    float cx1 = static_cast<float>(core[2] - 1) / fb_, cy1 = static_cast<float>(core[3] - 1) / fb_;
-    min = ImVec2(min.x - 2.0f, min.y - 2.0f);
-    max = ImVec2(max.x + 2.0f, max.y + 2.0f);
-    const ImVec2 bands[4][2] = {{min, ImVec2(max.x, cy0)},
-                                {ImVec2(min.x, cy1), max},
-                                {ImVec2(min.x, cy0), ImVec2(cx0, cy1)},
-                                {ImVec2(cx1, cy0), ImVec2(max.x, cy1)}};
-    for (const auto& band : bands) {
-        list->PushClipRect(band[0], band[1], true);
+    // The bands meet the core exactly (a translucent fill must not be blended twice anywhere):
+    // each clip edge lies where the backend's scissor box, truncated to whole pixels, gives the
+    // wanted row or column.
+    auto band = [&](int x0, int y0, int x1, int y1) {
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        list->PushClipRect(ImVec2((static_cast<float>(x0) + 0.25f) / fb_, (static_cast<float>(y0) - 0.5f) / fb_),
+                           ImVec2((static_cast<float>(x1) + 0.5f) / fb_, (static_cast<float>(y1) - 0.25f) / fb_), true);
         draw();
         list->PopClipRect();
-    }
+    };
+    int x0 = static_cast<int>(std::floor(min.x * fb_)) - 2, y0 = static_cast<int>(std::floor(min.y * fb_)) - 2;
+    int x1 = static_cast<int>(std::ceil(max.x * fb_)) + 2, y1 = static_cast<int>(std::ceil(max.y * fb_)) + 2;
+    band(x0, y0, x1, core[1]);
+    band(x0, core[3], x1, y1);
+    band(x0, core[1], core[0], core[3]);
+    band(core[2], core[1], x1, core[3]);
 }
 
 void UiPainter::fillRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 col, float rounding) const
 {
     int core[4];
-    if (!fills_ || (col & IM_COL32_A_MASK) != IM_COL32_A_MASK || !opaqueCore(min, max, rounding, core)) {
+    ImU32 cleared = col;
+    bool clear = fills_ && opaqueCore(min, max, rounding, core) &&
+                 (core[2] - core[0]) * (core[3] - core[1]) >= minClearedPixels;
+    if (clear && (col & IM_COL32_A_MASK) != IM_COL32_A_MASK) {
+        // A translucent fill over one known colour is that colour blended, as GL would blend it.
+        ImU32 under = 0;
+        clear = solidUnder(core, under);
+        if (clear) {
+            unsigned a = col >> IM_COL32_A_SHIFT;
+            auto mix = [&](int shift) {
+                unsigned s = (col >> shift) & 0xFF, d = (under >> shift) & 0xFF;
+                return ((s * a + d * (255 - a) + 127) / 255) << shift;
+            };
+            cleared = mix(IM_COL32_R_SHIFT) | mix(IM_COL32_G_SHIFT) | mix(IM_COL32_B_SHIFT) | IM_COL32_A_MASK;
+        }
+    }
+    if (!clear) {
         list->AddRectFilled(min, max, col, rounding);
+        markDrawn(list, min, max, 1.0f);
         return;
     }
-    clearCore(list, core, col);
+    clearCore(list, core, cleared);
     if (rounding >= 0.5f)
         aroundCore(list, core, min, max, [&] { list->AddRectFilled(min, max, col, rounding); });
+    markDrawn(list, min, max, 1.0f);
+    drawn_.push_back({{core[0], core[1], core[2], core[3]}, true, cleared});
+}
+
+void UiPainter::markDrawn(ImDrawList* list, ImVec2 min, ImVec2 max, float margin) const
+{
+    if (!fills_)
+        return;
+    ImVec2 cmin = list->GetClipRectMin(), cmax = list->GetClipRectMax();
+    min = ImVec2(std::max(min.x, cmin.x) * fb_ - margin, std::max(min.y, cmin.y) * fb_ - margin);
+    max = ImVec2(std::min(max.x, cmax.x) * fb_ + margin, std::min(max.y, cmax.y) * fb_ + margin);
+    if (max.x <= min.x || max.y <= min.y)
+        return;
+    drawn_.push_back({{static_cast<int>(std::floor(min.x)), static_cast<int>(std::floor(min.y)),
+                       static_cast<int>(std::ceil(max.x)), static_cast<int>(std::ceil(max.y))},
+                      false, 0});
+}
+
+bool UiPainter::solidUnder(const int box[4], ImU32& colour) const
+{
+    for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
+        const int* d = it->box;
+        if (d[2] <= box[0] || d[0] >= box[2] || d[3] <= box[1] || d[1] >= box[3])
+            continue;
+        if (!it->solid || d[0] > box[0] || d[1] > box[1] || d[2] < box[2] || d[3] < box[3])
+            return false;
+        colour = it->colour;
+        return true;
+    }
+    return false;
 }
 
 void UiPainter::shadowUnder(ImDrawList* list, ImVec2 smin, ImVec2 smax, ImU32 shadow, ImVec2 min, ImVec2 max,
                             ImU32 over, float rounding) const
 {
     int core[4];
-    if (!fills_ || (over & IM_COL32_A_MASK) != IM_COL32_A_MASK || !opaqueCore(min, max, rounding, core)) {
+    if (!fills_ || (over & IM_COL32_A_MASK) != IM_COL32_A_MASK || !opaqueCore(min, max, rounding, core) ||
+        (core[2] - core[0]) * (core[3] - core[1]) < minClearedPixels) {
         list->AddRectFilled(smin, smax, shadow, rounding);
+        markDrawn(list, smin, smax, 1.0f);
         return;
     }
     aroundCore(list, core, ImVec2(std::min(min.x, smin.x), std::min(min.y, smin.y)),
                ImVec2(std::max(max.x, smax.x), std::max(max.y, smax.y)),
                [&] { list->AddRectFilled(smin, smax, shadow, rounding); });
+    markDrawn(list, smin, smax, 1.0f);
 }
 
 void UiPainter::text(ImDrawList* list, const char* str, float pixels, ImU32 col, ImVec2 min, ImVec2 max, int hAlign,
@@ -204,8 +259,11 @@ void UiPainter::text(ImDrawList* list, const char* str, float pixels, ImU32 col,
             x = min.x + (width - l.width) * 0.5f;
         else if (hAlign == 2)
             x = max.x - l.width;
-        if (l.end > l.begin)
-            list->AddText(font, pixels, snap(ImVec2(x, y)), col, l.begin, l.end);
+        if (l.end > l.begin) {
+            ImVec2 at = snap(ImVec2(x, y));
+            list->AddText(font, pixels, at, col, l.begin, l.end);
+            markDrawn(list, at, ImVec2(at.x + l.width, at.y + pixels), 2.0f);
+        }
         y += pixels;
     }
 }
@@ -355,6 +413,9 @@ void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::I
                 list->PopClipRect();
             }
         }
+        auto* plain = dynamic_cast<ui::Image*>(w);
+        if (!(plain && !plain->circle && plain->borderWidth <= 0.0f) && !dynamic_cast<ui::JoystickBase*>(w))
+            markDrawn(list, a, b, 8.0f * scale + 3.0f);  // borders, shadows and knobs reach past the rectangle
         list->PopClipRect();
     }
 
@@ -386,6 +447,7 @@ void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::I
         }
         list->PopClipRect();
         list->AddRect(a, b, theme_.accent, theme_.rounding * u, 0, 1.5f);
+        markDrawn(list, a, ImVec2(b.x + 3.0f * u, b.y + 5.0f * u), 3.0f);
     }
 }
 

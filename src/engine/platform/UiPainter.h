@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include <imgui.h>
 #include <glm/glm.hpp>
@@ -88,6 +89,16 @@ public:
               int vAlign, bool wrap) const;
 
 private:
+    // What was drawn where this frame, in order: a solid rectangle of one colour, or anything else.
+    struct Drawn {
+        int box[4];  // framebuffer pixels, origin top left, ends exclusive
+        bool solid;
+        ImU32 colour;
+    };
+    // Anything drawn in min..max (ImGui units), widened by `margin` pixels.
+    void markDrawn(ImDrawList* list, ImVec2 min, ImVec2 max, float margin) const;
+    // The one colour that lies under all of the box, when a solid fill drawn last there covers it.
+    bool solidUnder(const int box[4], ImU32& colour) const;
     // The framebuffer pixels (origin top left, ends exclusive) that a fill of min..max with
     // this rounding covers at full opacity; false when there are none.
     bool opaqueCore(ImVec2 min, ImVec2 max, float rounding, int core[4]) const;
@@ -101,6 +112,7 @@ private:
     float fb_;
     UiTheme theme_;
     std::deque<UiFill>* fills_ = nullptr;
+    mutable std::vector<Drawn> drawn_;
 };
 
 } // namespace engine
