@@ -247,19 +247,32 @@ int runUiFrames(int frames, const std::string& only)
         }
         std::printf("%-14s %10.3f %10.3f\n", scene, total / frames * 1e3, best * 1e3);
     }
-    double clearOnly = 0, withSwap = 0;
+    // A cleared frame: colour and depth (as the renderer clears), with the stencil too, and
+    // the swap (CPU of this process, and wall time, which includes the display server's copy).
+    double clearColourDepth = 0, clearAll = 0, swapCpu = 0, swapWall = 0;
     for (int i = 0; i < frames; ++i) {
         double t0 = processCpuSeconds();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glFinish();
         double t1 = processCpuSeconds();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glFinish();
+        double t2 = processCpuSeconds(), w2 = monotonicSeconds();
         SDL_GL_SwapWindow(s.frontend.window());
         glFinish();
-        double t2 = processCpuSeconds();
-        clearOnly += t1 - t0;
-        withSwap += t2 - t1;
+        double t3 = processCpuSeconds(), w3 = monotonicSeconds();
+        clearColourDepth += t1 - t0;
+        clearAll += t2 - t1;
+        swapCpu += t3 - t2;
+        swapWall += w3 - w2;
     }
-    std::printf("cleared frame: clear %.3f ms, swap %.3f ms\n", clearOnly / frames * 1e3, withSwap / frames * 1e3);
+    int depth = 0, stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    std::printf("cleared frame (depth %d, stencil %d bits): clear colour+depth %.3f ms, +stencil %.3f ms; "
+                "swap %.3f ms CPU, %.3f ms wall\n",
+                depth, stencil, clearColourDepth / frames * 1e3, clearAll / frames * 1e3, swapCpu / frames * 1e3,
+                swapWall / frames * 1e3);
     return 0;
 }
 
