@@ -125,6 +125,7 @@ void ImGuiLayer::shutdown()
         return;
     ready_ = false;
     ImGui_ImplOpenGL3_Shutdown();
+    deviceObjects_ = false;
     if (window_)
         ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -157,6 +158,13 @@ void ImGuiLayer::rebuildFonts(float scale)
     }
     io.FontDefault = fonts_[0];
     io.Fonts->Build();
+    if (!deviceObjects_) {
+        // The backend's shader, buffers and font texture, made once with the atlas just built
+        // (its first frame would otherwise make them and upload the atlas a second time).
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        deviceObjects_ = true;
+        return;
+    }
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
 }

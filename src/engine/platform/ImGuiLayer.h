@@ -57,6 +57,7 @@ private:
     void* glContext_;
     ImGuiLayerOptions options_;
     bool ready_ = false;
+    bool deviceObjects_ = false;  // the GL backend's shader, buffers and font texture exist
     float fontScale_ = 0.0f;
     ImFont* fonts_[2] = {nullptr, nullptr};
     bool mouseRouted_ = false;
