@@ -378,7 +378,8 @@ void ImGuiLayer::frame(bool fromWindow)
     }
     if (scene) {
         UiPainter painter([this](float px) { return fontFor(px); }, ph, fb);
-        painter.setFills(&fills_);
+        if (options_.clearFills)
+            painter.setFills(&fills_);
         painter.paint(*scene, ImGui::GetBackgroundDrawList(), es ? es->hovered() : nullptr, field);
     }
     if (field)

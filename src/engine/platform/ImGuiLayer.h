@@ -28,6 +28,9 @@ class InputField;
 struct ImGuiLayerOptions {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     float fontSize = 28.0f;  // canvas units of the UI's body text; the atlas follows the canvas scale
+    // Large opaque fills (and translucent ones over a known colour) drawn by scissored clears,
+    // which a software rasterizer does far faster than shading; the picture stays the same.
+    bool clearFills = true;
 };
 
 class ImGuiLayer : public FrontendLayer {
