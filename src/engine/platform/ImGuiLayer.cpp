@@ -386,7 +386,24 @@ void ImGuiLayer::frame(bool fromWindow)
         editField(*field);
     drawAdOverlay();
     ImGui::Render();
+    clearFirstFills();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiLayer::clearFirstFills()
+{
+    if (std::none_of(fills_.begin(), fills_.end(), [](const UiFill& f) { return f.beforeDrawList; }))
+        return;
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glEnable(GL_SCISSOR_TEST);
+    for (const UiFill& f : fills_)
+        if (f.beforeDrawList)
+            clearUiFill(f);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissor)
+        glDisable(GL_SCISSOR_TEST);
 }
 
 void ImGuiLayer::draw()

@@ -55,6 +55,8 @@ private:
     void rebuildFonts(float scale);
     ImFont* fontFor(float pixels) const;
     void editField(ui::InputField& field);
+    // The fills that nothing is drawn under, cleared before the draw lists are rendered.
+    void clearFirstFills();
 
     SDL_Window* window_;
     void* glContext_;

@@ -42,12 +42,17 @@ ImU32 fade(ImU32 c, float alpha)
 
 ImVec2 snap(ImVec2 p) { return {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)}; }
 
-// A draw-list callback: the fill's pixels inside the command's scissor box (taken as the
-// OpenGL backend takes it) cleared to the fill's colour.
-void clearFill(const ImDrawList*, const ImDrawCmd* cmd)
+// A draw-list callback: the fill cleared where the draw list has it.
+void clearFillCallback(const ImDrawList*, const ImDrawCmd* cmd) { clearUiFill(*static_cast<const UiFill*>(cmd->UserCallbackData)); }
+
+float cross(ImVec2 a, ImVec2 b, ImVec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+} // namespace
+
+void clearUiFill(const UiFill& f)
 {
-    const auto& f = *static_cast<const UiFill*>(cmd->UserCallbackData);
-    const ImVec4& c = cmd->ClipRect;
+    // The scissor box that the OpenGL backend makes of the clip rectangle.
+    const ImVec4& c = f.clip;
     float s = f.framebufferScale;
     if (c.z * s <= c.x * s || c.w * s <= c.y * s)
         return;
@@ -67,8 +72,6 @@ void clearFill(const ImDrawList*, const ImDrawCmd* cmd)
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(previous[0], previous[1], previous[2], previous[3]);
 }
-
-} // namespace
 
 bool UiPainter::opaqueCore(ImVec2 min, ImVec2 max, float rounding, int core[4]) const
 {
@@ -93,41 +96,123 @@ bool UiPainter::opaqueCore(ImVec2 min, ImVec2 max, float rounding, int core[4]) 
 
 void UiPainter::clearCore(ImDrawList* list, const int core[4], ImU32 col) const
 {
+    // Nothing drawn before it overlaps the core but fills cleared first: then it is cleared
+    // before the draw list too, and the list stays one draw call.
+    bool first = true;
+    for (const Drawn& d : drawn_)
+        if (!d.first && overlaps(d, core)) {
+            first = false;
+            break;
+        }
     UiFill& f = fills_->emplace_back();
     f.x0 = core[0];
     f.y0 = core[1];
     f.x1 = core[2];
     f.y1 = core[3];
+    f.clip = ImVec4(list->GetClipRectMin().x, list->GetClipRectMin().y, list->GetClipRectMax().x,
+                    list->GetClipRectMax().y);
     f.framebufferScale = fb_;
     f.framebufferHeight = height_;
+    f.beforeDrawList = first;
     ImVec4 c = ImGui::ColorConvertU32ToFloat4(col);
     f.rgba[0] = c.x;
     f.rgba[1] = c.y;
     f.rgba[2] = c.z;
     f.rgba[3] = c.w;
-    list->AddCallback(clearFill, &f);
+    if (!first)
+        list->AddCallback(clearFillCallback, &f);
+    drawn_.push_back({{core[0], core[1], core[2], core[3]}, {0, 0, 0, 0}, true, first, col});
 }
 
-template <class Draw>
-void UiPainter::aroundCore(ImDrawList* list, const int core[4], ImVec2 min, ImVec2 max, Draw draw) const
+bool UiPainter::fillAround(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 col, float rounding, const int core[4]) const
 {
-    // The bands meet the core exactly (a translucent fill must not be blended twice anywhere):
-    // each clip edge lies where the backend's scissor box, truncated to whole pixels, gives the
-    // wanted row or column.
-    auto band = [&](int x0, int y0, int x1, int y1) {
-        if (x1 <= x0 || y1 <= y0)
-            return;
-        list->PushClipRect(ImVec2((static_cast<float>(x0) + 0.25f) / fb_, (static_cast<float>(y0) - 0.5f) / fb_),
-                           ImVec2((static_cast<float>(x1) + 0.5f) / fb_, (static_cast<float>(y1) - 0.25f) / fb_), true);
-        draw();
-        list->PopClipRect();
+    const int idx0 = list->IdxBuffer.Size, vtx0 = list->VtxBuffer.Size;
+    const unsigned base = list->_VtxCurrentIdx;
+    list->AddRectFilled(min, max, col, rounding);
+    // ImGui's anti-aliased convex fill: an inner and an outer vertex for each point of the
+    // outline, a fan over the inner ones, then the fringe between them.
+    const int vtxCount = list->VtxBuffer.Size - vtx0, idxCount = list->IdxBuffer.Size - idx0;
+    const int n = vtxCount / 2;
+    const int fanCount = (n - 2) * 3;
+    if (n < 3 || vtxCount != 2 * n || idxCount != fanCount + n * 6 || list->_VtxCurrentIdx != base + vtxCount ||
+        base + vtxCount + 4 >= (1ull << (8 * sizeof(ImDrawIdx))))
+        return false;
+    const ImDrawIdx* fan = list->IdxBuffer.Data + idx0;
+    if (fan[0] != base || fan[1] != base + 2 || fan[2] != base + 4)
+        return false;
+    auto inner = [&](int i) { return list->VtxBuffer[vtx0 + 2 * i].pos; };
+    const ImVec2 corners[4] = {{static_cast<float>(core[0]) / fb_, static_cast<float>(core[1]) / fb_},
+                               {static_cast<float>(core[2]) / fb_, static_cast<float>(core[1]) / fb_},
+                               {static_cast<float>(core[2]) / fb_, static_cast<float>(core[3]) / fb_},
+                               {static_cast<float>(core[0]) / fb_, static_cast<float>(core[3]) / fb_}};
+    // The core must lie inside the inner outline (convex; either winding).
+    float winding = 0.0f;
+    for (int i = 0; i < n; ++i)
+        winding += cross(ImVec2(0, 0), inner(i), inner((i + 1) % n));
+    const float sign = winding >= 0.0f ? 1.0f : -1.0f;
+    for (const ImVec2& c : corners)
+        for (int i = 0; i < n; ++i)
+            if (cross(inner(i), inner((i + 1) % n), c) * sign <= 0.0f)
+                return false;
+
+    // The ring between the outline and the core, triangulated by walking both around the core's
+    // centre in angle order.
+    const ImVec2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    const float twoPi = 6.28318531f;
+    auto angle = [&](ImVec2 p) {
+        float a = std::atan2(p.y - centre.y, p.x - centre.x) * sign;
+        float start = std::atan2(inner(0).y - centre.y, inner(0).x - centre.x) * sign;
+        float d = a - start;
+        while (d < 0.0f)
+            d += twoPi;
+        while (d >= twoPi)
+            d -= twoPi;
+        return d;
     };
-    int x0 = static_cast<int>(std::floor(min.x * fb_)) - 2, y0 = static_cast<int>(std::floor(min.y * fb_)) - 2;
-    int x1 = static_cast<int>(std::ceil(max.x * fb_)) + 2, y1 = static_cast<int>(std::ceil(max.y * fb_)) + 2;
-    band(x0, y0, x1, core[1]);
-    band(x0, core[3], x1, y1);
-    band(x0, core[1], core[0], core[3]);
-    band(core[2], core[1], x1, core[3]);
+    struct Event {
+        float angle;
+        bool corner;
+        ImDrawIdx index;
+    };
+    std::vector<Event> events;
+    events.reserve(static_cast<size_t>(n) + 4);
+    for (int i = 1; i < n; ++i)
+        events.push_back({angle(inner(i)), false, static_cast<ImDrawIdx>(base + 2 * i)});
+    const ImDrawIdx cornerBase = static_cast<ImDrawIdx>(base + vtxCount);
+    for (int k = 0; k < 4; ++k)
+        events.push_back({angle(corners[k]), true, static_cast<ImDrawIdx>(cornerBase + k)});
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.angle < b.angle; });
+    ImDrawIdx lastCorner = 0;
+    for (const Event& e : events)
+        if (e.corner)
+            lastCorner = e.index;
+
+    const std::vector<ImDrawIdx> fringe(list->IdxBuffer.Data + idx0 + fanCount, list->IdxBuffer.Data + idx0 + idxCount);
+    const ImVec2 uv = list->VtxBuffer[vtx0].uv;
+    list->PrimReserve(18, 4);
+    for (const ImVec2& c : corners)
+        list->PrimWriteVtx(c, uv, col);
+    ImDrawIdx* out = list->IdxBuffer.Data + idx0;
+    ImDrawIdx point = static_cast<ImDrawIdx>(base), corner = lastCorner;
+    auto triangle = [&](ImDrawIdx a, ImDrawIdx b, ImDrawIdx c) {
+        *out++ = a;
+        *out++ = b;
+        *out++ = c;
+    };
+    for (const Event& e : events) {
+        if (e.corner) {
+            triangle(point, corner, e.index);
+            corner = e.index;
+        } else {
+            triangle(point, e.index, corner);
+            point = e.index;
+        }
+    }
+    triangle(point, static_cast<ImDrawIdx>(base), corner);
+    for (ImDrawIdx i : fringe)
+        *out++ = i;
+    list->_IdxWritePtr = out;
+    return out == list->IdxBuffer.Data + list->IdxBuffer.Size;
 }
 
 void UiPainter::fillRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 col, float rounding) const
@@ -149,19 +234,29 @@ void UiPainter::fillRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 col, fl
             cleared = mix(IM_COL32_R_SHIFT) | mix(IM_COL32_G_SHIFT) | mix(IM_COL32_B_SHIFT) | IM_COL32_A_MASK;
         }
     }
-    if (!clear) {
+    if (clear && rounding >= 0.5f)
+        clear = fillAround(list, min, max, col, rounding, core);
+    else if (!clear)
         list->AddRectFilled(min, max, col, rounding);
+    if (!clear) {
         markDrawn(list, min, max, 1.0f);
         return;
     }
+    // The edge ring is drawn already: mark it (around the core) before the core is cleared.
+    markDrawn(list, min, max, 1.0f, core);
     clearCore(list, core, cleared);
-    if (rounding >= 0.5f)
-        aroundCore(list, core, min, max, [&] { list->AddRectFilled(min, max, col, rounding); });
-    markDrawn(list, min, max, 1.0f);
-    drawn_.push_back({{core[0], core[1], core[2], core[3]}, true, cleared});
 }
 
-void UiPainter::markDrawn(ImDrawList* list, ImVec2 min, ImVec2 max, float margin) const
+bool UiPainter::overlaps(const Drawn& d, const int box[4])
+{
+    const int* b = d.box;
+    if (b[2] <= box[0] || b[0] >= box[2] || b[3] <= box[1] || b[1] >= box[3])
+        return false;
+    const int* h = d.hole;  // drawn around this
+    return !(h[0] <= box[0] && h[1] <= box[1] && h[2] >= box[2] && h[3] >= box[3]);
+}
+
+void UiPainter::markDrawn(ImDrawList* list, ImVec2 min, ImVec2 max, float margin, const int* hole) const
 {
     if (!fills_)
         return;
@@ -170,17 +265,23 @@ void UiPainter::markDrawn(ImDrawList* list, ImVec2 min, ImVec2 max, float margin
     max = ImVec2(std::min(max.x, cmax.x) * fb_ + margin, std::min(max.y, cmax.y) * fb_ + margin);
     if (max.x <= min.x || max.y <= min.y)
         return;
-    drawn_.push_back({{static_cast<int>(std::floor(min.x)), static_cast<int>(std::floor(min.y)),
-                       static_cast<int>(std::ceil(max.x)), static_cast<int>(std::ceil(max.y))},
-                      false, 0});
+    Drawn d{{static_cast<int>(std::floor(min.x)), static_cast<int>(std::floor(min.y)),
+             static_cast<int>(std::ceil(max.x)), static_cast<int>(std::ceil(max.y))},
+            {0, 0, 0, 0},
+            false,
+            false,
+            0};
+    if (hole)
+        std::copy(hole, hole + 4, d.hole);
+    drawn_.push_back(d);
 }
 
 bool UiPainter::solidUnder(const int box[4], ImU32& colour) const
 {
     for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
-        const int* d = it->box;
-        if (d[2] <= box[0] || d[0] >= box[2] || d[3] <= box[1] || d[1] >= box[3])
+        if (!overlaps(*it, box))
             continue;
+        const int* d = it->box;
         if (!it->solid || d[0] > box[0] || d[1] > box[1] || d[2] < box[2] || d[3] < box[3])
             return false;
         colour = it->colour;
@@ -199,10 +300,11 @@ void UiPainter::shadowUnder(ImDrawList* list, ImVec2 smin, ImVec2 smax, ImU32 sh
         markDrawn(list, smin, smax, 1.0f);
         return;
     }
-    aroundCore(list, core, ImVec2(std::min(min.x, smin.x), std::min(min.y, smin.y)),
-               ImVec2(std::max(max.x, smax.x), std::max(max.y, smax.y)),
-               [&] { list->AddRectFilled(smin, smax, shadow, rounding); });
-    markDrawn(list, smin, smax, 1.0f);
+    // The opaque fill over it will be cleared in its core: the shadow leaves that out.
+    bool around = rounding >= 0.5f && fillAround(list, smin, smax, shadow, rounding, core);
+    if (!around && rounding < 0.5f)
+        list->AddRectFilled(smin, smax, shadow, rounding);
+    markDrawn(list, smin, smax, 1.0f, around ? core : nullptr);
 }
 
 void UiPainter::text(ImDrawList* list, const char* str, float pixels, ImU32 col, ImVec2 min, ImVec2 max, int hAlign,

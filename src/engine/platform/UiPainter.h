@@ -39,15 +39,20 @@ struct UiTheme {
     float rounding = 8.0f;  // canvas units
 };
 
-// An opaque rectangle that a scissored clear fills in the draw list's order (a software
-// rasterizer clears pixels far faster than it shades them). The clear keeps to the scissor
-// box that the draw command's clip rectangle gives, as a triangle there would.
+// An opaque rectangle that a scissored clear fills (a software rasterizer clears pixels far
+// faster than it shades them), in the draw list's order or before the whole list. The clear
+// keeps to the scissor box that the clip rectangle gives, as a triangle there would.
 struct UiFill {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // framebuffer pixels, origin top left, ends exclusive
+    ImVec4 clip{0.0f, 0.0f, 0.0f, 0.0f};  // ImGui units, the draw list's clip rectangle then
     float framebufferScale = 1.0f;       // framebuffer pixels per ImGui unit
     float framebufferHeight = 0.0f;      // pixels
     float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    bool beforeDrawList = false;  // nothing under it is drawn first: cleared before the list is rendered
 };
+
+// Clears the fill's pixels in the bound framebuffer (the scissor test enabled).
+void clearUiFill(const UiFill& fill);
 
 class UiPainter {
 public:
@@ -89,23 +94,28 @@ public:
               int vAlign, bool wrap) const;
 
 private:
-    // What was drawn where this frame, in order: a solid rectangle of one colour, or anything else.
+    // What was drawn where this frame, in order: a solid rectangle of one colour, or anything
+    // else (perhaps drawn around a hole, the core of a fill).
     struct Drawn {
-        int box[4];  // framebuffer pixels, origin top left, ends exclusive
+        int box[4];   // framebuffer pixels, origin top left, ends exclusive
+        int hole[4];  // the same; nothing was drawn in it
         bool solid;
+        bool first;   // a solid fill cleared before the draw list
         ImU32 colour;
     };
-    // Anything drawn in min..max (ImGui units), widened by `margin` pixels.
-    void markDrawn(ImDrawList* list, ImVec2 min, ImVec2 max, float margin) const;
+    static bool overlaps(const Drawn& drawn, const int box[4]);
+    // Anything drawn in min..max (ImGui units), widened by `margin` pixels, except in `hole`.
+    void markDrawn(ImDrawList* list, ImVec2 min, ImVec2 max, float margin, const int* hole = nullptr) const;
     // The one colour that lies under all of the box, when a solid fill drawn last there covers it.
     bool solidUnder(const int box[4], ImU32& colour) const;
     // The framebuffer pixels (origin top left, ends exclusive) that a fill of min..max with
     // this rounding covers at full opacity; false when there are none.
     bool opaqueCore(ImVec2 min, ImVec2 max, float rounding, int core[4]) const;
     void clearCore(ImDrawList* list, const int core[4], ImU32 colour) const;
-    // Runs draw once for each band of min..max around the core, clipped to that band.
-    template <class Draw>
-    void aroundCore(ImDrawList* list, const int core[4], ImVec2 min, ImVec2 max, Draw draw) const;
+    // AddRectFilled of a rounded rectangle without the core: ImGui's anti-aliased edge as it is,
+    // and the inside between it and the core triangulated anew in place of ImGui's fan. False
+    // (the rectangle drawn whole) when the shape is not ImGui's convex fill or holds no core.
+    bool fillAround(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 colour, float rounding, const int core[4]) const;
 
     FontPicker fonts_;
     float height_;
