@@ -27,9 +27,11 @@ namespace engine {
 namespace {
 
 constexpr float disabledAlpha = 0.45f;
-// A fill smaller than this is shaded whole: the clear and the edge bands cost a few draw calls,
-// more than shading a small rectangle costs.
+// A fill with less of a core than this is shaded whole. A fill cleared in the draw list's order
+// splits its draw call, which costs more than shading a small one; one cleared before the list
+// costs a scissored clear alone.
 constexpr int minClearedPixels = 16384;
+constexpr int minClearedFirstPixels = 1024;
 
 ImU32 colour(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -96,14 +98,7 @@ bool UiPainter::opaqueCore(ImVec2 min, ImVec2 max, float rounding, int core[4]) 
 
 void UiPainter::clearCore(ImDrawList* list, const int core[4], ImU32 col) const
 {
-    // Nothing drawn before it overlaps the core but fills cleared first: then it is cleared
-    // before the draw list too, and the list stays one draw call.
-    bool first = true;
-    for (const Drawn& d : drawn_)
-        if (!d.first && overlaps(d, core)) {
-            first = false;
-            break;
-        }
+    bool first = clearsFirst(core);
     UiFill& f = fills_->emplace_back();
     f.x0 = core[0];
     f.y0 = core[1];
@@ -122,6 +117,16 @@ void UiPainter::clearCore(ImDrawList* list, const int core[4], ImU32 col) const
     if (!first)
         list->AddCallback(clearFillCallback, &f);
     drawn_.push_back({{core[0], core[1], core[2], core[3]}, {0, 0, 0, 0}, true, first, col});
+}
+
+bool UiPainter::clearsFirst(const int core[4]) const
+{
+    // Nothing drawn before it overlaps the core but fills cleared first: then it is cleared
+    // before the draw list too, and the list stays one draw call.
+    for (const Drawn& d : drawn_)
+        if (!d.first && overlaps(d, core))
+            return false;
+    return true;
 }
 
 bool UiPainter::fillAround(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 col, float rounding, const int core[4]) const
@@ -220,7 +225,8 @@ void UiPainter::fillRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 col, fl
     int core[4];
     ImU32 cleared = col;
     bool clear = fills_ && opaqueCore(min, max, rounding, core) &&
-                 (core[2] - core[0]) * (core[3] - core[1]) >= minClearedPixels;
+                 (core[2] - core[0]) * (core[3] - core[1]) >=
+                     (clearsFirst(core) ? minClearedFirstPixels : minClearedPixels);
     if (clear && (col & IM_COL32_A_MASK) != IM_COL32_A_MASK) {
         // A translucent fill over one known colour is that colour blended, as GL would blend it.
         ImU32 under = 0;
@@ -294,16 +300,14 @@ void UiPainter::shadowUnder(ImDrawList* list, ImVec2 smin, ImVec2 smax, ImU32 sh
                             ImU32 over, float rounding) const
 {
     int core[4];
-    if (!fills_ || (over & IM_COL32_A_MASK) != IM_COL32_A_MASK || !opaqueCore(min, max, rounding, core) ||
-        (core[2] - core[0]) * (core[3] - core[1]) < minClearedPixels) {
+    // The opaque fill over it covers its core, cleared or shaded: the shadow leaves that out.
+    if (!fills_ || (over & IM_COL32_A_MASK) != IM_COL32_A_MASK || rounding < 0.5f ||
+        !opaqueCore(min, max, rounding, core)) {
         list->AddRectFilled(smin, smax, shadow, rounding);
         markDrawn(list, smin, smax, 1.0f);
         return;
     }
-    // The opaque fill over it will be cleared in its core: the shadow leaves that out.
-    bool around = rounding >= 0.5f && fillAround(list, smin, smax, shadow, rounding, core);
-    if (!around && rounding < 0.5f)
-        list->AddRectFilled(smin, smax, shadow, rounding);
+    bool around = fillAround(list, smin, smax, shadow, rounding, core);
     markDrawn(list, smin, smax, 1.0f, around ? core : nullptr);
 }
 

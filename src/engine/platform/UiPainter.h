@@ -111,6 +111,8 @@ private:
     // The framebuffer pixels (origin top left, ends exclusive) that a fill of min..max with
     // this rounding covers at full opacity; false when there are none.
     bool opaqueCore(ImVec2 min, ImVec2 max, float rounding, int core[4]) const;
+    // Nothing but fills cleared before the draw list lies under the box yet.
+    bool clearsFirst(const int box[4]) const;
     void clearCore(ImDrawList* list, const int core[4], ImU32 colour) const;
     // AddRectFilled of a rounded rectangle without the core: ImGui's anti-aliased edge as it is,
     // and the inside between it and the core triangulated anew in place of ImGui's fan. False
