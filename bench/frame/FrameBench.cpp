@@ -13,7 +13,9 @@
 //   - the peak resident memory of this process after the flight scene frames.
 //
 // Options: --frames N (measured frames per configuration, default 240), --first-frame-only,
-// and --child SCENE (internal: draw one frame of SCENE and print the clock).
+// --ui-only (the UI layer's CPU time per frame on every screen, or on --screen NAME, over a
+// cleared frame, and the cost of a cleared frame's buffer swap), and --child SCENE (internal: draw one frame of SCENE
+// and print the clock).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -203,6 +205,77 @@ int runFrames(int frames)
     return 0;
 }
 
+// The UI layer alone on every screen: each frame clears the back buffer, draws the UI layer
+// and finishes the GL work; the swap is timed apart over cleared frames with no UI.
+int runUiFrames(int frames, const std::string& only)
+{
+    bench::ScratchDataDir dir;
+    Simulator s;
+    if (!s.open()) {
+        std::fprintf(stderr, "helisim-framebench: no display or OpenGL 3.3 context\n");
+        return 1;
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.frontend.window(), &w, &h);
+    std::printf("UI layer at %dx%d over a cleared frame, %d frames per screen, ms of CPU per frame\n", w, h, frames);
+    std::printf("%-14s %10s %10s\n", "screen", "ui ms", "best ms");
+    const auto& layers = s.frontend.layers();
+    for (const char* scene : {"Main_menu", "Field", "Transmitter", "HeliSettings", "Field_change", "Help"}) {
+        if (!only.empty() && only != scene)
+            continue;
+        if (!s.sim.start(scene)) {
+            std::fprintf(stderr, "helisim-framebench: the scene %s could not be built\n", scene);
+            return 1;
+        }
+        for (int i = 0; i < warmUpFrames; ++i)
+            s.frontend.runFrame(s.sim.application(), 1.0f / 60.0f);
+        double total = 0, best = 1e9;
+        for (int i = 0; i < frames; ++i) {
+            s.sim.frame(1.0f / 60.0f);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, w, h);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glFinish();
+            double t0 = processCpuSeconds();
+            layers[0]->draw();
+            glFinish();
+            double t = processCpuSeconds() - t0;
+            total += t;
+            best = std::min(best, t);
+            SDL_GL_SwapWindow(s.frontend.window());
+        }
+        std::printf("%-14s %10.3f %10.3f\n", scene, total / frames * 1e3, best * 1e3);
+    }
+    // A cleared frame: colour and depth (as the renderer clears), with the stencil too, and
+    // the swap (CPU of this process, and wall time, which includes the display server's copy).
+    double clearColourDepth = 0, clearAll = 0, swapCpu = 0, swapWall = 0;
+    for (int i = 0; i < frames; ++i) {
+        double t0 = processCpuSeconds();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        double t1 = processCpuSeconds();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glFinish();
+        double t2 = processCpuSeconds(), w2 = monotonicSeconds();
+        SDL_GL_SwapWindow(s.frontend.window());
+        glFinish();
+        double t3 = processCpuSeconds(), w3 = monotonicSeconds();
+        clearColourDepth += t1 - t0;
+        clearAll += t2 - t1;
+        swapCpu += t3 - t2;
+        swapWall += w3 - w2;
+    }
+    int depth = 0, stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    std::printf("cleared frame (depth %d, stencil %d bits): clear colour+depth %.3f ms, +stencil %.3f ms; "
+                "swap %.3f ms CPU, %.3f ms wall\n",
+                depth, stencil, clearColourDepth / frames * 1e3, clearAll / frames * 1e3, swapCpu / frames * 1e3,
+                swapWall / frames * 1e3);
+    return 0;
+}
+
 // The child: start as the simulator starts, draw and show one frame; print the clock at the
 // start of main, with the window and GL context open, with the layers ready, with the scene
 // built, and with the first frame shown.
@@ -308,6 +381,8 @@ int main(int argc, char** argv)
 {
     int frames = 240;
     bool firstFrameOnly = false;
+    bool uiOnly = false;
+    std::string uiScreen;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--child" && i + 1 < argc)
@@ -316,8 +391,12 @@ int main(int argc, char** argv)
             frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--first-frame-only")
             firstFrameOnly = true;
+        else if (a == "--ui-only")
+            uiOnly = true;
+        else if (a == "--screen" && i + 1 < argc)
+            uiScreen = argv[++i];
         else {
-            std::fprintf(stderr, "usage: helisim-framebench [--frames N] [--first-frame-only]\n");
+            std::fprintf(stderr, "usage: helisim-framebench [--frames N] [--first-frame-only | --ui-only [--screen NAME]]\n");
             return 2;
         }
     }
@@ -326,6 +405,8 @@ int main(int argc, char** argv)
     if (len <= 0)
         return 1;
     self[len] = '\0';
+    if (uiOnly)
+        return runUiFrames(frames, uiScreen);
     if (!firstFrameOnly)
         if (int rc = runFrames(frames); rc != 0)
             return rc;

@@ -225,6 +225,32 @@ TEST_F(ImGuiLayerTest, SampleCanvasScreenshots)
     }
 }
 
+// The background, the translucent panel over it and the scroll list cleared in place of
+// shading them: no seam, gap or second blend at their edges, also where the list clips.
+TEST_F(ImGuiLayerTest, ClearedFillsLookAsShadedOnes)
+{
+    auto shot = [&](bool clearFills) {
+        layer->shutdown();
+        ImGuiLayerOptions options;
+        options.clearFills = clearFills;
+        layer = std::make_unique<ImGuiLayer>(window, context, options);
+        EXPECT_TRUE(layer->init());
+        layer->renderOffscreen(1280, 720);
+        return layer->renderOffscreen(1280, 720);
+    };
+    findWidget<ScrollView>("list")->setScrollPosition(30.0f);
+    std::vector<unsigned char> cleared = shot(true), shaded = shot(false);
+    ASSERT_EQ(cleared.size(), shaded.size());
+    int worst = 0;
+    size_t differing = 0;
+    for (size_t i = 0; i < cleared.size(); ++i) {
+        int d = std::abs(int(cleared[i]) - int(shaded[i]));
+        worst = std::max(worst, d);
+        differing += d > 0;
+    }
+    EXPECT_LE(worst, 1) << differing << " channel values differ";
+}
+
 TEST_F(ImGuiLayerTest, OpenListAndFocusedFieldScreenshot)
 {
     ASSERT_TRUE(click("Dropdown_pitch"));

@@ -1,5 +1,6 @@
 #pragma once
-// An SDL window with a GL 3.3 core context (no multisampling, 24-bit depth, double-buffered).
+// An SDL window with a GL 3.3 core context (no multisampling, 24-bit depth, 8-bit stencil,
+// double-buffered).
 #include <string>
 
 struct SDL_Window;

@@ -125,6 +125,7 @@ void ImGuiLayer::shutdown()
         return;
     ready_ = false;
     ImGui_ImplOpenGL3_Shutdown();
+    deviceObjects_ = false;
     if (window_)
         ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -157,6 +158,13 @@ void ImGuiLayer::rebuildFonts(float scale)
     }
     io.FontDefault = fonts_[0];
     io.Fonts->Build();
+    if (!deviceObjects_) {
+        // The backend's shader, buffers and font texture, made once with the atlas just built
+        // (its first frame would otherwise make them and upload the atlas a second time).
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        deviceObjects_ = true;
+        return;
+    }
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
 }
@@ -356,6 +364,7 @@ void ImGuiLayer::frame(bool fromWindow)
     io.DisplaySize = ImVec2(pw / fb, ph / fb);
     io.DisplayFramebufferScale = ImVec2(fb, fb);
     ImGui::NewFrame();
+    fills_.clear();
 
     Scene* scene = SceneManager::activeScene();
     ui::EventSystem* es = scene ? ui::EventSystem::find(*scene) : nullptr;
@@ -369,13 +378,32 @@ void ImGuiLayer::frame(bool fromWindow)
     }
     if (scene) {
         UiPainter painter([this](float px) { return fontFor(px); }, ph, fb);
+        if (options_.clearFills)
+            painter.setFills(&fills_);
         painter.paint(*scene, ImGui::GetBackgroundDrawList(), es ? es->hovered() : nullptr, field);
     }
     if (field)
         editField(*field);
     drawAdOverlay();
     ImGui::Render();
+    clearFirstFills();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiLayer::clearFirstFills()
+{
+    if (std::none_of(fills_.begin(), fills_.end(), [](const UiFill& f) { return f.beforeDrawList; }))
+        return;
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glEnable(GL_SCISSOR_TEST);
+    for (const UiFill& f : fills_)
+        if (f.beforeDrawList)
+            clearUiFill(f);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissor)
+        glDisable(GL_SCISSOR_TEST);
 }
 
 void ImGuiLayer::draw()

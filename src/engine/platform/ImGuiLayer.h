@@ -9,10 +9,12 @@
 // Events it consumes (later layers do not see them): typing while a text field is focused,
 // and a wheel turn used by a scroll view or an open list. Mouse buttons and fingers are
 // passed on, so the input layer still sees the pointer and the touches.
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FrontendLayer.h"
+#include "engine/platform/UiPainter.h"
 
 struct SDL_Window;
 struct ImFont;
@@ -26,6 +28,9 @@ class InputField;
 struct ImGuiLayerOptions {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     float fontSize = 28.0f;  // canvas units of the UI's body text; the atlas follows the canvas scale
+    // Large opaque fills (and translucent ones over a known colour) drawn by scissored clears,
+    // which a software rasterizer does far faster than shading; the picture stays the same.
+    bool clearFills = true;
 };
 
 class ImGuiLayer : public FrontendLayer {
@@ -50,11 +55,14 @@ private:
     void rebuildFonts(float scale);
     ImFont* fontFor(float pixels) const;
     void editField(ui::InputField& field);
+    // The fills that nothing is drawn under, cleared before the draw lists are rendered.
+    void clearFirstFills();
 
     SDL_Window* window_;
     void* glContext_;
     ImGuiLayerOptions options_;
     bool ready_ = false;
+    bool deviceObjects_ = false;  // the GL backend's shader, buffers and font texture exist
     float fontScale_ = 0.0f;
     ImFont* fonts_[2] = {nullptr, nullptr};
     bool mouseRouted_ = false;
@@ -63,6 +71,7 @@ private:
     ui::InputField* editing_ = nullptr;
     std::string editBuffer_;
     bool focusEdit_ = false;
+    std::deque<UiFill> fills_;  // this frame's opaque fills, until its draw data is rendered
 };
 
 } // namespace engine

@@ -2,8 +2,10 @@
 // Draws the widgets of a scene into an ImGui draw list, in the UI's drawing order, with the
 // UI's dark theme. Screen pixels (origin bottom left) become ImGui coordinates (origin top
 // left, divided by the framebuffer scale).
+#include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include <imgui.h>
 #include <glm/glm.hpp>
@@ -37,6 +39,21 @@ struct UiTheme {
     float rounding = 8.0f;  // canvas units
 };
 
+// An opaque rectangle that a scissored clear fills (a software rasterizer clears pixels far
+// faster than it shades them), in the draw list's order or before the whole list. The clear
+// keeps to the scissor box that the clip rectangle gives, as a triangle there would.
+struct UiFill {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // framebuffer pixels, origin top left, ends exclusive
+    ImVec4 clip{0.0f, 0.0f, 0.0f, 0.0f};  // ImGui units, the draw list's clip rectangle then
+    float framebufferScale = 1.0f;       // framebuffer pixels per ImGui unit
+    float framebufferHeight = 0.0f;      // pixels
+    float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    bool beforeDrawList = false;  // nothing under it is drawn first: cleared before the list is rendered
+};
+
+// Clears the fill's pixels in the bound framebuffer (the scissor test enabled).
+void clearUiFill(const UiFill& fill);
+
 class UiPainter {
 public:
     using FontPicker = std::function<ImFont*(float pixels)>;
@@ -60,15 +77,54 @@ public:
 
     const UiTheme& theme() const { return theme_; }
 
+    // Where opaque fills are kept until the draw list is rendered; without it every fill is
+    // shaded as triangles.
+    void setFills(std::deque<UiFill>* fills) { fills_ = fills; }
+
+    // A filled rectangle, as ImDrawList::AddRectFilled draws it. With fills set, an opaque one
+    // is cleared inside and shaded only along its rounded or anti-aliased edge.
+    void fillRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 colour, float rounding) const;
+    // A shadow filled under the rectangle min..max that fillRect fills next with `over`; with
+    // fills set it leaves out what that opaque fill covers.
+    void shadowUnder(ImDrawList* list, ImVec2 shadowMin, ImVec2 shadowMax, ImU32 shadow, ImVec2 min, ImVec2 max,
+                     ImU32 over, float rounding) const;
+
     // Text in a box with alignment and optional wrapping, at `pixels` font size (ImGui units).
     void text(ImDrawList* list, const char* text, float pixels, ImU32 colour, ImVec2 min, ImVec2 max, int hAlign,
               int vAlign, bool wrap) const;
 
 private:
+    // What was drawn where this frame, in order: a solid rectangle of one colour, or anything
+    // else (perhaps drawn around a hole, the core of a fill).
+    struct Drawn {
+        int box[4];   // framebuffer pixels, origin top left, ends exclusive
+        int hole[4];  // the same; nothing was drawn in it
+        bool solid;
+        bool first;   // a solid fill cleared before the draw list
+        ImU32 colour;
+    };
+    static bool overlaps(const Drawn& drawn, const int box[4]);
+    // Anything drawn in min..max (ImGui units), widened by `margin` pixels, except in `hole`.
+    void markDrawn(ImDrawList* list, ImVec2 min, ImVec2 max, float margin, const int* hole = nullptr) const;
+    // The one colour that lies under all of the box, when a solid fill drawn last there covers it.
+    bool solidUnder(const int box[4], ImU32& colour) const;
+    // The framebuffer pixels (origin top left, ends exclusive) that a fill of min..max with
+    // this rounding covers at full opacity; false when there are none.
+    bool opaqueCore(ImVec2 min, ImVec2 max, float rounding, int core[4]) const;
+    // Nothing but fills cleared before the draw list lies under the box yet.
+    bool clearsFirst(const int box[4]) const;
+    void clearCore(ImDrawList* list, const int core[4], ImU32 colour) const;
+    // AddRectFilled of a rounded rectangle without the core: ImGui's anti-aliased edge as it is,
+    // and the inside between it and the core triangulated anew in place of ImGui's fan. False
+    // (the rectangle drawn whole) when the shape is not ImGui's convex fill or holds no core.
+    bool fillAround(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 colour, float rounding, const int core[4]) const;
+
     FontPicker fonts_;
     float height_;
     float fb_;
     UiTheme theme_;
+    std::deque<UiFill>* fills_ = nullptr;
+    mutable std::vector<Drawn> drawn_;
 };
 
 } // namespace engine
