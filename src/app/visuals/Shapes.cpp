@@ -18,6 +18,17 @@ engine::GameObject* addPart(engine::Scene& scene, engine::GameObject* parent, co
     return object;
 }
 
+engine::GameObject* addDeferredPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                    std::function<engine::Mesh()> build, std::shared_ptr<engine::Material> material,
+                                    bool castShadows)
+{
+    engine::GameObject* object = scene.createObject(name, parent);
+    auto* r = object->addComponent<engine::MeshRenderer>(engine::LazyMesh::deferred(std::move(build)),
+                                                         std::move(material));
+    r->castShadows = castShadows;
+    return object;
+}
+
 glm::quat rotationFromUp(const glm::vec3& direction)
 {
     const glm::vec3 up(0, 1, 0);
