@@ -257,25 +257,28 @@ Mesh treeLineMesh(const Look& look, float radius, float depth, Scatter& rnd)
 void addFlag(engine::Scene& scene, engine::GameObject* parent, const vec3& base, float height, const vec3& color,
              const std::shared_ptr<engine::Material>& poleMat, const std::string& name)
 {
-    addPart(scene, parent, name + "_pole", tube(base, base + vec3(0, height, 0), 0.03f, 0.02f, 8), poleMat);
-    // A cloth blowing towards +x with a gentle wave.
-    Mesh cloth = Mesh::plane(1.0f, 0.65f, 8, 1);
-    for (auto& p : cloth.positions) {
-        float u = p.x + 0.5f;  // 0 at the pole
-        p = vec3(u, p.z, std::sin(u * 5.0f) * 0.06f * u);
-    }
-    for (auto& nrm : cloth.normals)
-        nrm = vec3(0, 0, -1);
+    addPart(scene, parent, name + "_pole", [base, height] { return tube(base, base + vec3(0, height, 0), 0.03f, 0.02f, 8); },
+            poleMat);
     auto clothMat = solid(color, 0.1f, name);
     clothMat->cullBack = false;  // seen from both sides
-    addPart(scene, parent, name + "_cloth", cloth.transformed(at(base + vec3(0.02f, height - 0.36f, 0))), clothMat);
+    addPart(scene, parent, name + "_cloth", [base, height] {
+        // A cloth blowing towards +x with a gentle wave.
+        Mesh cloth = Mesh::plane(1.0f, 0.65f, 8, 1);
+        for (auto& p : cloth.positions) {
+            float u = p.x + 0.5f;  // 0 at the pole
+            p = vec3(u, p.z, std::sin(u * 5.0f) * 0.06f * u);
+        }
+        for (auto& nrm : cloth.normals)
+            nrm = vec3(0, 0, -1);
+        return cloth.transformed(at(base + vec3(0.02f, height - 0.36f, 0)));
+    }, clothMat);
 }
 
 void addWindsock(engine::Scene& scene, engine::GameObject* parent, const vec3& base,
                  const std::shared_ptr<engine::Material>& poleMat)
 {
     const float h = 5.0f;
-    addPart(scene, parent, "windsock_pole", tube(base, base + vec3(0, h, 0), 0.04f, 0.03f, 8), poleMat);
+    addPart(scene, parent, "windsock_pole", [base, h] { return tube(base, base + vec3(0, h, 0), 0.04f, 0.03f, 8); }, poleMat);
     // Sock along +x, drooping a little, in orange and white rings.
     auto orange = solid({0.95f, 0.42f, 0.08f}, 0.1f, "windsock_orange");
     auto white = solid({0.92f, 0.92f, 0.9f}, 0.1f, "windsock_white");
@@ -295,8 +298,8 @@ void addWindsock(engine::Scene& scene, engine::GameObject* parent, const vec3& b
         return Sock{o.transformed(place), w.transformed(place)};
     });
     // Each part's builder runs once, so each takes its mesh out.
-    addDeferredPart(scene, parent, "windsock_orange", [sock] { return std::move(sock->get().orange); }, orange);
-    addDeferredPart(scene, parent, "windsock_white", [sock] { return std::move(sock->get().white); }, white);
+    addPart(scene, parent, "windsock_orange", [sock] { return std::move(sock->get().orange); }, orange);
+    addPart(scene, parent, "windsock_white", [sock] { return std::move(sock->get().white); }, white);
 }
 
 void addFenceRun(Mesh& posts, Mesh& rails, float z, float fromX, float toX, float step, float height)
@@ -324,19 +327,21 @@ void addFence(Mesh& posts, Mesh& rails, float z, float halfLength, float gap, fl
 void addHut(engine::Scene& scene, engine::GameObject* parent, const vec3& base, const vec3& size, const vec3& wall,
             const vec3& roof, const std::string& name)
 {
-    addPart(scene, parent, name + "_walls", Mesh::box(size).transformed(at(base + vec3(0, size.y * 0.5f, 0))),
-            solid(wall, 0.05f));
-    Mesh r;
-    float pitch = 28.0f;
-    float half = size.z * 0.5f / std::cos(glm::radians(pitch)) + 0.25f;
-    float rise = size.z * 0.5f * std::tan(glm::radians(pitch));
-    for (float side : {-1.0f, 1.0f})
-        r.append(Mesh::box({size.x + 0.5f, 0.08f, half}), base + vec3(0, size.y + rise * 0.5f, side * size.z * 0.25f),
-                 about({1, 0, 0}, side * pitch));
-    addPart(scene, parent, name + "_roof", std::move(r), solid(roof, 0.1f));
-    addPart(scene, parent, name + "_door",
-            Mesh::box({0.9f, 1.9f, 0.05f}).transformed(at(base + vec3(size.x * 0.2f, 0.95f, size.z * 0.5f + 0.02f))),
-            solid(wall * 0.45f, 0.05f));
+    addPart(scene, parent, name + "_walls",
+            [base, size] { return Mesh::box(size).transformed(at(base + vec3(0, size.y * 0.5f, 0))); }, solid(wall, 0.05f));
+    addPart(scene, parent, name + "_roof", [base, size] {
+        Mesh r;
+        float pitch = 28.0f;
+        float half = size.z * 0.5f / std::cos(glm::radians(pitch)) + 0.25f;
+        float rise = size.z * 0.5f * std::tan(glm::radians(pitch));
+        for (float side : {-1.0f, 1.0f})
+            r.append(Mesh::box({size.x + 0.5f, 0.08f, half}), base + vec3(0, size.y + rise * 0.5f, side * size.z * 0.25f),
+                     about({1, 0, 0}, side * pitch));
+        return r;
+    }, solid(roof, 0.1f));
+    addPart(scene, parent, name + "_door", [base, size] {
+        return Mesh::box({0.9f, 1.9f, 0.05f}).transformed(at(base + vec3(size.x * 0.2f, 0.95f, size.z * 0.5f + 0.02f)));
+    }, solid(wall * 0.45f, 0.05f));
 }
 
 void scatterTrees(Trees& trees, const Look& look, Scatter& rnd, int count, bool poplarMix)
@@ -457,9 +462,9 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
         m->depthLayer = depthLayer;
         return m;
     };
-    addDeferredPart(scene, root, n + "_ground", [&look] { return groundMesh(look); }, solid({1, 1, 1}, 0.0f, n + "_ground"), false);
-    addPart(scene, root, n + "_pad", Mesh::plane(1.3f, 1.3f), layer(solid(look.pad, 0.05f, n + "_pad"), 2), false);
-    addPart(scene, root, n + "_stand", Mesh::plane(5.0f, 3.0f).transformed(at({0, 0, -10.5f})),
+    addPart(scene, root, n + "_ground", [&look] { return groundMesh(look); }, solid({1, 1, 1}, 0.0f, n + "_ground"), false);
+    addPart(scene, root, n + "_pad", [] { return Mesh::plane(1.3f, 1.3f); }, layer(solid(look.pad, 0.05f, n + "_pad"), 2), false);
+    addPart(scene, root, n + "_stand", [] { return Mesh::plane(5.0f, 3.0f).transformed(at({0, 0, -10.5f})); },
             layer(solid(look.stand, 0.0f, n + "_stand"), 1), false);
 
     // Trees and the other scattered things, made on first need; each part's builder runs
@@ -470,13 +475,13 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
     auto castThrough = [](engine::GameObject* part, std::function<Mesh()> shadow) {
         part->getComponent<engine::MeshRenderer>()->shadowMesh = engine::LazyMesh::deferred(std::move(shadow));
     };
-    castThrough(addDeferredPart(scene, root, n + "_trunks", [scattered] { return std::move(scattered->get().trees.trunks); },
+    castThrough(addPart(scene, root, n + "_trunks", [scattered] { return std::move(scattered->get().trees.trunks); },
                                 solid(look.trunk, 0.0f, n + "_trunks")),
                 [scattered] { return std::move(scattered->get().trees.trunkShadows); });
-    castThrough(addDeferredPart(scene, root, n + "_crowns", [scattered] { return std::move(scattered->get().trees.crowns); },
+    castThrough(addPart(scene, root, n + "_crowns", [scattered] { return std::move(scattered->get().trees.crowns); },
                                 solid({1, 1, 1}, 0.05f, n + "_crowns")),
                 [scattered] { return std::move(scattered->get().trees.crownShadows); });
-    addDeferredPart(scene, root, n + "_tree_line", [scattered] { return std::move(scattered->get().treeLine); },
+    addPart(scene, root, n + "_tree_line", [scattered] { return std::move(scattered->get().treeLine); },
                     solid({1, 1, 1}, 0.0f, n + "_tree_line"), false);
 
     // Flags at the strip's corners, a windsock, a fence before the pilots' stand.
@@ -496,26 +501,28 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
     auto posts = [fence] { return std::move(fence->get().posts); };
     auto rails = [fence] { return std::move(fence->get().rails); };
     if (second) {
-        addDeferredPart(scene, root, n + "_fence_posts", posts, solid({0.40f, 0.29f, 0.19f}));
-        addDeferredPart(scene, root, n + "_fence_rails", rails, solid({0.46f, 0.34f, 0.22f}));
-        addDeferredPart(scene, root, n + "_bales", [scattered] { return std::move(scattered->get().bales); },
+        addPart(scene, root, n + "_fence_posts", posts, solid({0.40f, 0.29f, 0.19f}));
+        addPart(scene, root, n + "_fence_rails", rails, solid({0.46f, 0.34f, 0.22f}));
+        addPart(scene, root, n + "_bales", [scattered] { return std::move(scattered->get().bales); },
                         solid({0.80f, 0.66f, 0.36f}, 0.05f));
         addHut(scene, root, {34.0f, 0, -22.0f}, {6.0f, 3.0f, 4.0f}, {0.55f, 0.36f, 0.24f}, {0.25f, 0.22f, 0.22f}, n + "_barn");
     } else {
-        addDeferredPart(scene, root, n + "_fence_posts", posts, solid({0.92f, 0.92f, 0.9f}));
-        addDeferredPart(scene, root, n + "_fence_rails", rails, solid({0.92f, 0.3f, 0.1f}));
+        addPart(scene, root, n + "_fence_posts", posts, solid({0.92f, 0.92f, 0.9f}));
+        addPart(scene, root, n + "_fence_rails", rails, solid({0.92f, 0.3f, 0.1f}));
         addHut(scene, root, {-30.0f, 0, -20.0f}, {5.0f, 2.6f, 3.5f}, {0.88f, 0.86f, 0.80f}, {0.55f, 0.15f, 0.12f}, n + "_clubhouse");
         // A table and two benches by the stand.
-        Mesh furniture;
-        furniture.append(Mesh::box({1.8f, 0.05f, 0.8f}), {-6.0f, 0.74f, -12.0f});
-        for (float x : {-6.8f, -5.2f})
-            furniture.append(Mesh::box({0.06f, 0.72f, 0.7f}), {x, 0.36f, -12.0f});
-        for (float z : {-12.7f, -11.3f})
-            furniture.append(Mesh::box({1.8f, 0.05f, 0.3f}), {-6.0f, 0.45f, z});
-        addPart(scene, root, n + "_furniture", std::move(furniture), solid({0.50f, 0.36f, 0.22f}));
+        addPart(scene, root, n + "_furniture", [] {
+            Mesh furniture;
+            furniture.append(Mesh::box({1.8f, 0.05f, 0.8f}), {-6.0f, 0.74f, -12.0f});
+            for (float x : {-6.8f, -5.2f})
+                furniture.append(Mesh::box({0.06f, 0.72f, 0.7f}), {x, 0.36f, -12.0f});
+            for (float z : {-12.7f, -11.3f})
+                furniture.append(Mesh::box({1.8f, 0.05f, 0.3f}), {-6.0f, 0.45f, z});
+            return furniture;
+        }, solid({0.50f, 0.36f, 0.22f}));
     }
     if (second)
-        addDeferredPart(scene, root, n + "_hills", [scattered] { return std::move(scattered->get().hills); },
+        addPart(scene, root, n + "_hills", [scattered] { return std::move(scattered->get().hills); },
                         solid({0.30f, 0.36f, 0.24f}), false);
     return root;
 }

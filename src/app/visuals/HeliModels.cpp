@@ -117,18 +117,18 @@ HeliVisual build(engine::Scene& scene, engine::GameObject* parent, const Design&
     auto metalMat = solid(d.headColor, 0.6f, n + "_metal");
 
     // The meshes are made when a renderer first reads them; `d` is one of the designs above.
-    addDeferredPart(scene, v.body, n + "_canopy", [&d] {
+    addPart(scene, v.body, n + "_canopy", [&d] {
         return Mesh::ellipsoid(d.canopyRadii, 28, 16).transformed(glm::translate(glm::mat4(1.0f), d.canopyCenter));
     }, canopyMat);
-    addDeferredPart(scene, v.body, n + "_windscreen", [&d] {
+    addPart(scene, v.body, n + "_windscreen", [&d] {
         return Mesh::ellipsoid(d.screenRadii, 24, 12).transformed(glm::translate(glm::mat4(1.0f), d.screenCenter));
     }, screenMat);
     if (d.band)
-        addDeferredPart(scene, v.body, n + "_band", [&d] {
+        addPart(scene, v.body, n + "_band", [&d] {
             return Mesh::ellipsoid(d.bandRadii, 28, 8).transformed(glm::translate(glm::mat4(1.0f), d.bandCenter));
         }, solid(d.bandColor, 0.35f));
 
-    addDeferredPart(scene, v.body, n + "_frame", [&d] {
+    addPart(scene, v.body, n + "_frame", [&d] {
         Mesh frame = Mesh::box(d.frameSize).transformed(glm::translate(glm::mat4(1.0f), d.frameCenter));
         // Tail case at the end of the boom.
         frame.append(Mesh::box({0.07f * d.length / 1.34f + 0.02f, 0.05f * d.length / 1.34f + 0.015f, 0.04f * d.length / 1.34f + 0.01f}),
@@ -136,7 +136,7 @@ HeliVisual build(engine::Scene& scene, engine::GameObject* parent, const Design&
         return frame;
     }, frameMat);
 
-    addDeferredPart(scene, v.body, n + "_boom", [&d] {
+    addPart(scene, v.body, n + "_boom", [&d] {
         Mesh boom = tube({d.boomFrom, d.boomY, 0}, {d.boomTo, d.boomY, 0}, d.boomRadiusFront, d.boomRadiusRear, 14);
         // Two boom struts from the frame's lower rear corner.
         vec3 strutFoot(d.frameCenter.x - d.frameSize.x * 0.45f, d.frameCenter.y - d.frameSize.y * 0.45f, 0.0f);
@@ -147,7 +147,7 @@ HeliVisual build(engine::Scene& scene, engine::GameObject* parent, const Design&
         return boom;
     }, boomMat);
 
-    addDeferredPart(scene, v.body, n + "_fins", [&d] {
+    addPart(scene, v.body, n + "_fins", [&d] {
         Mesh fins;
         fins.append(Mesh::box(d.finSize), d.finCenter, about({0, 0, 1}, d.finSweep));
         fins.append(Mesh::box(d.lowerFinSize), d.lowerFinCenter, about({0, 0, 1}, -d.finSweep * 0.5f));
@@ -156,7 +156,7 @@ HeliVisual build(engine::Scene& scene, engine::GameObject* parent, const Design&
         return fins;
     }, finMat);
 
-    addDeferredPart(scene, v.body, n + "_skids", [&d] {
+    addPart(scene, v.body, n + "_skids", [&d] {
         Mesh skids;
         for (float side : {-1.0f, 1.0f}) {
             float z = side * d.skidZ;
@@ -172,7 +172,7 @@ HeliVisual build(engine::Scene& scene, engine::GameObject* parent, const Design&
         return skids;
     }, skidMat);
 
-    addDeferredPart(scene, v.body, n + "_mast", [&d] {
+    addPart(scene, v.body, n + "_mast", [&d] {
         Mesh mast = tube({0, d.frameCenter.y + d.frameSize.y * 0.4f, 0}, {0, d.hubHeight, 0}, 0.011f * d.length / 1.34f + 0.002f, 12);
         mast.append(Mesh::cylinder(d.rotorRadius * 0.055f, d.rotorRadius * 0.03f, 12),
                     {0, d.hubHeight - d.rotorRadius * 0.17f, 0});  // swashplate
@@ -188,15 +188,15 @@ HeliVisual build(engine::Scene& scene, engine::GameObject* parent, const Design&
     bladeMat->specular = 0.3f;
     v.mrotor_mat1 = engine::Material::create(glm::vec4(0.04f, 0.04f, 0.045f, 1.0f), true, n + "_blade_roots");
     const float thickness = d.bladeChord * 0.16f;
-    v.mainBlades = addDeferredPart(scene, v.mainRotor, n + "_main_blades",
+    v.mainBlades = addPart(scene, v.mainRotor, n + "_main_blades",
                                    [&d, thickness] { return bladePair(d.blackTo, d.rotorRadius, d.bladeChord, thickness); },
                                    bladeMat);
     v.mainBladesRenderer = v.mainBlades->getComponent<engine::MeshRenderer>();
-    addDeferredPart(scene, v.mainBlades, n + "_blade_roots",
+    addPart(scene, v.mainBlades, n + "_blade_roots",
                     [&d, thickness] { return bladePair(d.bladeRoot, d.blackTo, d.bladeChord, thickness * 1.05f); },
                     v.mrotor_mat1);
 
-    addDeferredPart(scene, v.mainRotor, n + "_rotor_head", [&d] {
+    addPart(scene, v.mainRotor, n + "_rotor_head", [&d] {
         Mesh head = Mesh::cylinder(d.rotorRadius * 0.035f, d.rotorRadius * 0.05f, 14);
         for (float side : {-1.0f, 1.0f})
             head.append(Mesh::box({d.bladeRoot * 0.9f, d.rotorRadius * 0.026f, d.bladeChord * 0.55f}),
@@ -206,14 +206,14 @@ HeliVisual build(engine::Scene& scene, engine::GameObject* parent, const Design&
     }, metalMat);
 
     v.mainDiscMaterial = engine::Material::create(glm::vec4(d.discColor, 0.0f), true, n + "_main_disc");
-    addDeferredPart(scene, v.mainRotor, n + "_main_disc", [&d] { return Mesh::disc(d.rotorRadius, 48); },
+    addPart(scene, v.mainRotor, n + "_main_disc", [&d] { return Mesh::disc(d.rotorRadius, 48); },
                     v.mainDiscMaterial, false);
 
     // Tail rotor: the hub's x axis is the tail rotor shaft, pointing to the left side (+z).
     v.tailRotorHub = scene.createObject(n + "_tail_rotor_hub", parent);
     v.tailRotorHub->transform().setLocalPosition(yaw * d.tailHub);
     v.tailRotorHub->transform().setLocalRotation(yaw * about({0, 1, 0}, -90.0f));
-    addDeferredPart(scene, v.tailRotorHub, n + "_tail_hub", [&d] {
+    addPart(scene, v.tailRotorHub, n + "_tail_hub", [&d] {
         Mesh hub = Mesh::cylinder(d.tailRadius * 0.1f, d.tailChord * 1.2f, 10).transformed(
             glm::mat4_cast(about({0, 0, 1}, 90.0f)));
         hub.append(tube({0, 0, 0}, {-d.tailHub.z, 0, 0}, d.tailRadius * 0.035f, 8), glm::mat4(1.0f));  // shaft
@@ -231,7 +231,7 @@ HeliVisual build(engine::Scene& scene, engine::GameObject* parent, const Design&
         return blades;
     }), tailMat);
     v.tailDiscMaterial = engine::Material::create(glm::vec4(d.discColor, 0.0f), true, n + "_tail_disc");
-    addDeferredPart(scene, v.tailRotor, n + "_tail_disc", [&d] {
+    addPart(scene, v.tailRotor, n + "_tail_disc", [&d] {
         return Mesh::disc(d.tailRadius, 32).transformed(glm::translate(glm::mat4(1.0f), {d.tailChord * 0.3f, 0, 0}) *
                                                         glm::mat4_cast(about({0, 0, 1}, 90.0f)));
     }, v.tailDiscMaterial, false);

@@ -19,13 +19,11 @@ class Scene;
 
 namespace app::visuals {
 
-// A child object of `parent` carrying the mesh with the material.
+// A child object of `parent` carrying a mesh with the material; `build` makes the mesh when a
+// renderer first reads it (a run without a window makes none).
 engine::GameObject* addPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                            engine::Mesh mesh, std::shared_ptr<engine::Material> material, bool castShadows = true);
-// The same with the mesh made by `build` when a renderer first reads it.
-engine::GameObject* addDeferredPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                                    std::function<engine::Mesh()> build, std::shared_ptr<engine::Material> material,
-                                    bool castShadows = true);
+                            std::function<engine::Mesh()> build, std::shared_ptr<engine::Material> material,
+                            bool castShadows = true);
 
 // A value made by its builder on the first get(): meshes that must be made together (they
 // draw from one sequence of pseudo-random numbers, or share their work) for deferred parts.
