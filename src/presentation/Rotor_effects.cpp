@@ -72,11 +72,25 @@ void Rotor_effects::update()
         setColor(mrotor_disc_mat, disc, 0.0f);
 
     pwm = Motor::pwm;
-    if (text)
-        text->text = ("rpm=" + std::to_string(static_cast<std::int32_t>(rpm)) + " / pwm=" + std::to_string(pwm) +
-                      "/ THR=" + std::to_string(Heli_physics::thr));
+    // The readouts are written again only when a value shown or the text itself changed.
+    if (text) {
+        const Readout now{static_cast<std::int32_t>(rpm), pwm, Heli_physics::thr};
+        if (text != shownText_ || now != shown_ || text->text != shownLine_) {
+            text->text = ("rpm=" + std::to_string(now.rpm) + " / pwm=" + std::to_string(now.pwm) +
+                          "/ THR=" + std::to_string(now.thr));
+            shownText_ = text;
+            shown_ = now;
+            shownLine_ = text->text;
+        }
+    }
     if (fps_text) {
         float fps = deltaTime > 0.0f ? 1.0f / deltaTime : 0.0f;
-        fps_text->text = ("FPS=" + std::to_string(static_cast<std::int64_t>(fps)));
+        const auto shownFps = static_cast<std::int64_t>(fps);
+        if (fps_text != shownFpsText_ || shownFps != shownFps_ || fps_text->text != shownFpsLine_) {
+            fps_text->text = ("FPS=" + std::to_string(shownFps));
+            shownFpsText_ = fps_text;
+            shownFps_ = shownFps;
+            shownFpsLine_ = fps_text->text;
+        }
     }
 }

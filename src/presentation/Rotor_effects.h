@@ -4,6 +4,7 @@
 // a main-rotor strike is pending, and shows the rotor and frame-rate readouts.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -39,4 +40,17 @@ public:
 
     void start() override;
     void update() override;
+
+private:
+    // The values in the rotor readout.
+    struct Readout {
+        std::int32_t rpm = 0, pwm = 0, thr = 0;
+        bool operator==(const Readout&) const = default;
+    };
+    // What the readouts were last set to, on which text objects.
+    Readout shown_;
+    std::int64_t shownFps_ = 0;
+    const engine::ui::Text* shownText_ = nullptr;
+    const engine::ui::Text* shownFpsText_ = nullptr;
+    std::string shownLine_, shownFpsLine_;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/visuals/FlyingField.h"
 #include "app/visuals/HeliModels.h"
@@ -35,6 +37,16 @@ Bounds worldBounds(GameObject& root, const std::function<bool(const MeshRenderer
     };
     visit(root);
     return b;
+}
+
+// Every mesh renderer of the objects in creation order.
+std::vector<MeshRenderer*> renderersOf(const Scene& scene)
+{
+    std::vector<MeshRenderer*> all;
+    for (const auto& o : scene.objects())
+        for (MeshRenderer* r : o->getComponents<MeshRenderer>())
+            all.push_back(r);
+    return all;
 }
 
 } // namespace
@@ -129,4 +141,38 @@ TEST(FlyingField, TheCurrentSkyChoosesTheSceneryAndPilotView)
     ASSERT_NE(cam, nullptr);
     glm::vec3 spot = cam->worldToScreenPoint({0, 0.3f, 0});
     EXPECT_NEAR(spot.z, 10.0f, 0.2f);
+}
+
+TEST(FlyingField, MeshesAreMadeOnFirstReadAndDoNotDependOnTheOrderOfReading)
+{
+    // The scattered parts of a field share one sequence of pseudo-random numbers.
+    Scene forward("forward"), backward("backward");
+    for (Scene* scene : {&forward, &backward}) {
+        buildFields(*scene);
+        GameObject* heli = scene->createObject("heli");
+        attachHeliModel(*scene, heli, HeliModel::Logo600);
+        attachHeliModel(*scene, heli, HeliModel::Goblin380);
+    }
+    std::vector<MeshRenderer*> a = renderersOf(forward), b = renderersOf(backward);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 40u);
+    for (MeshRenderer* r : a)
+        EXPECT_TRUE(!r->mesh.built() && (!r->shadowMesh || !r->shadowMesh.built()));
+    for (std::size_t i = b.size(); i-- > 0;) {
+        if (b[i]->shadowMesh)
+            EXPECT_FALSE(b[i]->shadowMesh->empty());
+        EXPECT_FALSE(b[i]->mesh->empty());
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(a[i]->gameObject().name());
+        for (auto [x, y] : {std::pair{&a[i]->mesh, &b[i]->mesh}, std::pair{&a[i]->shadowMesh, &b[i]->shadowMesh}}) {
+            ASSERT_EQ(static_cast<bool>(*x), static_cast<bool>(*y));
+            if (!*x)
+                continue;
+            EXPECT_EQ((*x)->positions, (*y)->positions);
+            EXPECT_EQ((*x)->normals, (*y)->normals);
+            EXPECT_EQ((*x)->colors, (*y)->colors);
+            EXPECT_EQ((*x)->indices, (*y)->indices);
+        }
+    }
 }

@@ -91,6 +91,21 @@ TEST_F(RotorEffects, Readouts)
     frameAt(1700.4f);
     EXPECT_EQ(fx->text->text, "rpm=1700 / pwm=57/ THR=80");
     EXPECT_EQ(fx->fps_text->text.rfind("FPS=", 0), 0u);
+
+    // Unchanged values keep the text; a text changed elsewhere, or a new value, is written again.
+    frameAt(1700.9f);
+    EXPECT_EQ(fx->text->text, "rpm=1700 / pwm=57/ THR=80");
+    fx->text->text = "other";
+    fx->fps_text->text.clear();
+    frameAt(1700.0f);
+    EXPECT_EQ(fx->text->text, "rpm=1700 / pwm=57/ THR=80");
+    EXPECT_EQ(fx->fps_text->text.rfind("FPS=", 0), 0u);
+    Heli_physics::thr = 81;
+    frameAt(1700.0f);
+    EXPECT_EQ(fx->text->text, "rpm=1700 / pwm=57/ THR=81");
+    Motor::pwm = 58;
+    frameAt(1701.0f);
+    EXPECT_EQ(fx->text->text, "rpm=1701 / pwm=58/ THR=81");
 }
 
 } // namespace

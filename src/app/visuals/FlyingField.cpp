@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,39 +257,49 @@ Mesh treeLineMesh(const Look& look, float radius, float depth, Scatter& rnd)
 void addFlag(engine::Scene& scene, engine::GameObject* parent, const vec3& base, float height, const vec3& color,
              const std::shared_ptr<engine::Material>& poleMat, const std::string& name)
 {
-    addPart(scene, parent, name + "_pole", tube(base, base + vec3(0, height, 0), 0.03f, 0.02f, 8), poleMat);
-    // A cloth blowing towards +x with a gentle wave.
-    Mesh cloth = Mesh::plane(1.0f, 0.65f, 8, 1);
-    for (auto& p : cloth.positions) {
-        float u = p.x + 0.5f;  // 0 at the pole
-        p = vec3(u, p.z, std::sin(u * 5.0f) * 0.06f * u);
-    }
-    for (auto& nrm : cloth.normals)
-        nrm = vec3(0, 0, -1);
+    addPart(scene, parent, name + "_pole", [base, height] { return tube(base, base + vec3(0, height, 0), 0.03f, 0.02f, 8); },
+            poleMat);
     auto clothMat = solid(color, 0.1f, name);
     clothMat->cullBack = false;  // seen from both sides
-    addPart(scene, parent, name + "_cloth", cloth.transformed(at(base + vec3(0.02f, height - 0.36f, 0))), clothMat);
+    addPart(scene, parent, name + "_cloth", [base, height] {
+        // A cloth blowing towards +x with a gentle wave.
+        Mesh cloth = Mesh::plane(1.0f, 0.65f, 8, 1);
+        for (auto& p : cloth.positions) {
+            float u = p.x + 0.5f;  // 0 at the pole
+            p = vec3(u, p.z, std::sin(u * 5.0f) * 0.06f * u);
+        }
+        for (auto& nrm : cloth.normals)
+            nrm = vec3(0, 0, -1);
+        return cloth.transformed(at(base + vec3(0.02f, height - 0.36f, 0)));
+    }, clothMat);
 }
 
 void addWindsock(engine::Scene& scene, engine::GameObject* parent, const vec3& base,
                  const std::shared_ptr<engine::Material>& poleMat)
 {
     const float h = 5.0f;
-    addPart(scene, parent, "windsock_pole", tube(base, base + vec3(0, h, 0), 0.04f, 0.03f, 8), poleMat);
+    addPart(scene, parent, "windsock_pole", [base, h] { return tube(base, base + vec3(0, h, 0), 0.04f, 0.03f, 8); }, poleMat);
     // Sock along +x, drooping a little, in orange and white rings.
     auto orange = solid({0.95f, 0.42f, 0.08f}, 0.1f, "windsock_orange");
     auto white = solid({0.92f, 0.92f, 0.9f}, 0.1f, "windsock_white");
-    Mesh o, w;
-    const int rings = 5;
-    for (int i = 0; i < rings; ++i) {
-        float r0 = 0.28f - 0.035f * static_cast<float>(i), r1 = r0 - 0.035f;
-        float x0 = 0.25f * static_cast<float>(i), x1 = x0 + 0.25f;
-        Mesh ring = tube({x0, -0.04f * x0 * x0, 0}, {x1, -0.04f * x1 * x1, 0}, r0, r1, 14);
-        (i % 2 ? w : o).append(ring, glm::mat4(1.0f));
-    }
-    glm::mat4 place = at(base + vec3(0.05f, h - 0.3f, 0)) * glm::mat4_cast(about({0, 1, 0}, -25.0f));
-    addPart(scene, parent, "windsock_orange", o.transformed(place), orange);
-    addPart(scene, parent, "windsock_white", w.transformed(place), white);
+    struct Sock {
+        Mesh orange, white;
+    };
+    auto sock = std::make_shared<MadeOnce<Sock>>([base, h] {
+        Mesh o, w;
+        const int rings = 5;
+        for (int i = 0; i < rings; ++i) {
+            float r0 = 0.28f - 0.035f * static_cast<float>(i), r1 = r0 - 0.035f;
+            float x0 = 0.25f * static_cast<float>(i), x1 = x0 + 0.25f;
+            Mesh ring = tube({x0, -0.04f * x0 * x0, 0}, {x1, -0.04f * x1 * x1, 0}, r0, r1, 14);
+            (i % 2 ? w : o).append(ring, glm::mat4(1.0f));
+        }
+        glm::mat4 place = at(base + vec3(0.05f, h - 0.3f, 0)) * glm::mat4_cast(about({0, 1, 0}, -25.0f));
+        return Sock{o.transformed(place), w.transformed(place)};
+    });
+    // Each part's builder runs once, so each takes its mesh out.
+    addPart(scene, parent, "windsock_orange", [sock] { return std::move(sock->get().orange); }, orange);
+    addPart(scene, parent, "windsock_white", [sock] { return std::move(sock->get().white); }, white);
 }
 
 void addFenceRun(Mesh& posts, Mesh& rails, float z, float fromX, float toX, float step, float height)
@@ -315,19 +327,21 @@ void addFence(Mesh& posts, Mesh& rails, float z, float halfLength, float gap, fl
 void addHut(engine::Scene& scene, engine::GameObject* parent, const vec3& base, const vec3& size, const vec3& wall,
             const vec3& roof, const std::string& name)
 {
-    addPart(scene, parent, name + "_walls", Mesh::box(size).transformed(at(base + vec3(0, size.y * 0.5f, 0))),
-            solid(wall, 0.05f));
-    Mesh r;
-    float pitch = 28.0f;
-    float half = size.z * 0.5f / std::cos(glm::radians(pitch)) + 0.25f;
-    float rise = size.z * 0.5f * std::tan(glm::radians(pitch));
-    for (float side : {-1.0f, 1.0f})
-        r.append(Mesh::box({size.x + 0.5f, 0.08f, half}), base + vec3(0, size.y + rise * 0.5f, side * size.z * 0.25f),
-                 about({1, 0, 0}, side * pitch));
-    addPart(scene, parent, name + "_roof", std::move(r), solid(roof, 0.1f));
-    addPart(scene, parent, name + "_door",
-            Mesh::box({0.9f, 1.9f, 0.05f}).transformed(at(base + vec3(size.x * 0.2f, 0.95f, size.z * 0.5f + 0.02f))),
-            solid(wall * 0.45f, 0.05f));
+    addPart(scene, parent, name + "_walls",
+            [base, size] { return Mesh::box(size).transformed(at(base + vec3(0, size.y * 0.5f, 0))); }, solid(wall, 0.05f));
+    addPart(scene, parent, name + "_roof", [base, size] {
+        Mesh r;
+        float pitch = 28.0f;
+        float half = size.z * 0.5f / std::cos(glm::radians(pitch)) + 0.25f;
+        float rise = size.z * 0.5f * std::tan(glm::radians(pitch));
+        for (float side : {-1.0f, 1.0f})
+            r.append(Mesh::box({size.x + 0.5f, 0.08f, half}), base + vec3(0, size.y + rise * 0.5f, side * size.z * 0.25f),
+                     about({1, 0, 0}, side * pitch));
+        return r;
+    }, solid(roof, 0.1f));
+    addPart(scene, parent, name + "_door", [base, size] {
+        return Mesh::box({0.9f, 1.9f, 0.05f}).transformed(at(base + vec3(size.x * 0.2f, 0.95f, size.z * 0.5f + 0.02f)));
+    }, solid(wall * 0.45f, 0.05f));
 }
 
 void scatterTrees(Trees& trees, const Look& look, Scatter& rnd, int count, bool poplarMix)
@@ -347,6 +361,60 @@ void scatterTrees(Trees& trees, const Look& look, Scatter& rnd, int count, bool 
             addTree(trees, p, h, rnd, look.crown);
         ++placed;
     }
+}
+
+// Everything the field's scatter places, in the order it draws its numbers.
+struct Scattered {
+    Trees trees;
+    Mesh treeLine, bales, hills;
+};
+
+Scattered scatterScenery(const Look& look, bool second, const vec3& towardsSun)
+{
+    Scatter rnd(look.seed);
+    Scattered out;
+    Trees& trees = out.trees;
+    trees.towardsSun = towardsSun;
+    scatterTrees(trees, look, rnd, second ? 26 : 40, second);
+    if (second) {
+        // A windbreak of poplars across the far end of the field.
+        for (float x = -110.0f; x <= 110.0f; x += rnd.range(6.0f, 9.0f))
+            addPoplar(trees, {x, 0, 95.0f + rnd.range(-2.0f, 2.0f)}, rnd.range(17.0f, 23.0f), rnd, look.crown);
+    }
+    out.treeLine = treeLineMesh(look, second ? 190.0f : 230.0f, 60.0f, rnd);
+    if (second) {
+        // Round hay bales lying in the meadow.
+        for (int i = 0; i < 9; ++i) {
+            vec3 p(rnd.range(-55.0f, 55.0f), 0.65f, rnd.range(22.0f, 42.0f));
+            out.bales.append(Mesh::cylinder(0.65f, 1.2f, 18), p,
+                             about({0, 1, 0}, rnd.range(0, 180)) * about({1, 0, 0}, 90.0f));
+        }
+        // Low hills far away in the haze.
+        for (int i = 0; i < 7; ++i) {
+            float a = glm::radians(-70.0f + 25.0f * static_cast<float>(i) + rnd.range(-6.0f, 6.0f));
+            float r = rnd.range(800.0f, 1300.0f);
+            out.hills.append(
+                Mesh::ellipsoid({rnd.range(250.0f, 420.0f), rnd.range(60.0f, 120.0f), rnd.range(150.0f, 250.0f)}, 20, 8),
+                {r * std::sin(a), -10.0f, r * std::cos(a)});
+        }
+    }
+    return out;
+}
+
+struct Fence {
+    Mesh posts, rails;
+};
+
+Fence fenceMeshes(bool second)
+{
+    Fence f;
+    if (second) {
+        addFence(f.posts, f.rails, -8.0f, 30.0f, 4.0f, 3.0f, 1.0f);
+        addFence(f.posts, f.rails, 45.0f, 60.0f, 0.0f, 4.0f, 1.1f);
+    } else {
+        addFence(f.posts, f.rails, -8.0f, 24.0f, 4.0f, 2.5f, 0.8f);
+    }
+    return f;
 }
 
 } // namespace
@@ -388,36 +456,33 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
     const Look& look = second ? evening : midday;
     const std::string n = second ? "field2" : "field1";
     engine::GameObject* root = scene.createObject(n, parent);
-    Scatter rnd(look.seed);
 
     // Ground with the strip in it, and the markings lying on it (drawn in layers, no shadows of their own).
     auto layer = [](std::shared_ptr<engine::Material> m, int depthLayer) {
         m->depthLayer = depthLayer;
         return m;
     };
-    addPart(scene, root, n + "_ground", groundMesh(look), solid({1, 1, 1}, 0.0f, n + "_ground"), false);
-    addPart(scene, root, n + "_pad", Mesh::plane(1.3f, 1.3f), layer(solid(look.pad, 0.05f, n + "_pad"), 2), false);
-    addPart(scene, root, n + "_stand", Mesh::plane(5.0f, 3.0f).transformed(at({0, 0, -10.5f})),
+    addPart(scene, root, n + "_ground", [&look] { return groundMesh(look); }, solid({1, 1, 1}, 0.0f, n + "_ground"), false);
+    addPart(scene, root, n + "_pad", [] { return Mesh::plane(1.3f, 1.3f); }, layer(solid(look.pad, 0.05f, n + "_pad"), 2), false);
+    addPart(scene, root, n + "_stand", [] { return Mesh::plane(5.0f, 3.0f).transformed(at({0, 0, -10.5f})); },
             layer(solid(look.stand, 0.0f, n + "_stand"), 1), false);
 
-    // Trees.
-    Trees trees;
-    trees.towardsSun = glm::normalize(makeFieldSky(field)->sunDirection);
-    scatterTrees(trees, look, rnd, second ? 26 : 40, second);
-    if (second) {
-        // A windbreak of poplars across the far end of the field.
-        for (float x = -110.0f; x <= 110.0f; x += rnd.range(6.0f, 9.0f))
-            addPoplar(trees, {x, 0, 95.0f + rnd.range(-2.0f, 2.0f)}, rnd.range(17.0f, 23.0f), rnd, look.crown);
-    }
-    auto castThrough = [](engine::GameObject* part, Mesh shadow) {
-        part->getComponent<engine::MeshRenderer>()->shadowMesh = std::make_shared<const Mesh>(std::move(shadow));
+    // Trees and the other scattered things, made on first need; each part's builder runs
+    // once, so each takes its mesh out.
+    const vec3 towardsSun = glm::normalize(makeFieldSky(field)->sunDirection);
+    auto scattered = std::make_shared<MadeOnce<Scattered>>(
+        [&look, second, towardsSun] { return scatterScenery(look, second, towardsSun); });
+    auto castThrough = [](engine::GameObject* part, std::function<Mesh()> shadow) {
+        part->getComponent<engine::MeshRenderer>()->shadowMesh = engine::LazyMesh::deferred(std::move(shadow));
     };
-    castThrough(addPart(scene, root, n + "_trunks", std::move(trees.trunks), solid(look.trunk, 0.0f, n + "_trunks")),
-                std::move(trees.trunkShadows));
-    castThrough(addPart(scene, root, n + "_crowns", std::move(trees.crowns), solid({1, 1, 1}, 0.05f, n + "_crowns")),
-                std::move(trees.crownShadows));
-    addPart(scene, root, n + "_tree_line", treeLineMesh(look, second ? 190.0f : 230.0f, 60.0f, rnd),
-            solid({1, 1, 1}, 0.0f, n + "_tree_line"), false);
+    castThrough(addPart(scene, root, n + "_trunks", [scattered] { return std::move(scattered->get().trees.trunks); },
+                                solid(look.trunk, 0.0f, n + "_trunks")),
+                [scattered] { return std::move(scattered->get().trees.trunkShadows); });
+    castThrough(addPart(scene, root, n + "_crowns", [scattered] { return std::move(scattered->get().trees.crowns); },
+                                solid({1, 1, 1}, 0.05f, n + "_crowns")),
+                [scattered] { return std::move(scattered->get().trees.crownShadows); });
+    addPart(scene, root, n + "_tree_line", [scattered] { return std::move(scattered->get().treeLine); },
+                    solid({1, 1, 1}, 0.0f, n + "_tree_line"), false);
 
     // Flags at the strip's corners, a windsock, a fence before the pilots' stand.
     auto poleMat = solid({0.85f, 0.85f, 0.85f}, 0.4f, "pole");
@@ -432,45 +497,33 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
         addFlag(scene, root, corners[i], 4.0f, flagColors[second ? 1 : 0][i], poleMat, n + "_flag" + std::to_string(i));
     addWindsock(scene, root, second ? vec3(-28.0f, 0, 22.0f) : vec3(26.0f, 0, 20.0f), poleMat);
 
-    Mesh posts, rails;
+    auto fence = std::make_shared<MadeOnce<Fence>>([second] { return fenceMeshes(second); });
+    auto posts = [fence] { return std::move(fence->get().posts); };
+    auto rails = [fence] { return std::move(fence->get().rails); };
     if (second) {
-        addFence(posts, rails, -8.0f, 30.0f, 4.0f, 3.0f, 1.0f);
-        addFence(posts, rails, 45.0f, 60.0f, 0.0f, 4.0f, 1.1f);
-        addPart(scene, root, n + "_fence_posts", std::move(posts), solid({0.40f, 0.29f, 0.19f}));
-        addPart(scene, root, n + "_fence_rails", std::move(rails), solid({0.46f, 0.34f, 0.22f}));
-        // Round hay bales lying in the meadow.
-        Mesh bales;
-        for (int i = 0; i < 9; ++i) {
-            vec3 p(rnd.range(-55.0f, 55.0f), 0.65f, rnd.range(22.0f, 42.0f));
-            bales.append(Mesh::cylinder(0.65f, 1.2f, 18), p, about({0, 1, 0}, rnd.range(0, 180)) * about({1, 0, 0}, 90.0f));
-        }
-        addPart(scene, root, n + "_bales", std::move(bales), solid({0.80f, 0.66f, 0.36f}, 0.05f));
+        addPart(scene, root, n + "_fence_posts", posts, solid({0.40f, 0.29f, 0.19f}));
+        addPart(scene, root, n + "_fence_rails", rails, solid({0.46f, 0.34f, 0.22f}));
+        addPart(scene, root, n + "_bales", [scattered] { return std::move(scattered->get().bales); },
+                        solid({0.80f, 0.66f, 0.36f}, 0.05f));
         addHut(scene, root, {34.0f, 0, -22.0f}, {6.0f, 3.0f, 4.0f}, {0.55f, 0.36f, 0.24f}, {0.25f, 0.22f, 0.22f}, n + "_barn");
     } else {
-        addFence(posts, rails, -8.0f, 24.0f, 4.0f, 2.5f, 0.8f);
-        addPart(scene, root, n + "_fence_posts", std::move(posts), solid({0.92f, 0.92f, 0.9f}));
-        addPart(scene, root, n + "_fence_rails", std::move(rails), solid({0.92f, 0.3f, 0.1f}));
+        addPart(scene, root, n + "_fence_posts", posts, solid({0.92f, 0.92f, 0.9f}));
+        addPart(scene, root, n + "_fence_rails", rails, solid({0.92f, 0.3f, 0.1f}));
         addHut(scene, root, {-30.0f, 0, -20.0f}, {5.0f, 2.6f, 3.5f}, {0.88f, 0.86f, 0.80f}, {0.55f, 0.15f, 0.12f}, n + "_clubhouse");
         // A table and two benches by the stand.
-        Mesh furniture;
-        furniture.append(Mesh::box({1.8f, 0.05f, 0.8f}), {-6.0f, 0.74f, -12.0f});
-        for (float x : {-6.8f, -5.2f})
-            furniture.append(Mesh::box({0.06f, 0.72f, 0.7f}), {x, 0.36f, -12.0f});
-        for (float z : {-12.7f, -11.3f})
-            furniture.append(Mesh::box({1.8f, 0.05f, 0.3f}), {-6.0f, 0.45f, z});
-        addPart(scene, root, n + "_furniture", std::move(furniture), solid({0.50f, 0.36f, 0.22f}));
+        addPart(scene, root, n + "_furniture", [] {
+            Mesh furniture;
+            furniture.append(Mesh::box({1.8f, 0.05f, 0.8f}), {-6.0f, 0.74f, -12.0f});
+            for (float x : {-6.8f, -5.2f})
+                furniture.append(Mesh::box({0.06f, 0.72f, 0.7f}), {x, 0.36f, -12.0f});
+            for (float z : {-12.7f, -11.3f})
+                furniture.append(Mesh::box({1.8f, 0.05f, 0.3f}), {-6.0f, 0.45f, z});
+            return furniture;
+        }, solid({0.50f, 0.36f, 0.22f}));
     }
-    if (second) {
-        // Low hills far away in the haze.
-        Mesh hills;
-        for (int i = 0; i < 7; ++i) {
-            float a = glm::radians(-70.0f + 25.0f * static_cast<float>(i) + rnd.range(-6.0f, 6.0f));
-            float r = rnd.range(800.0f, 1300.0f);
-            hills.append(Mesh::ellipsoid({rnd.range(250.0f, 420.0f), rnd.range(60.0f, 120.0f), rnd.range(150.0f, 250.0f)}, 20, 8),
-                         {r * std::sin(a), -10.0f, r * std::cos(a)});
-        }
-        addPart(scene, root, n + "_hills", std::move(hills), solid({0.30f, 0.36f, 0.24f}), false);
-    }
+    if (second)
+        addPart(scene, root, n + "_hills", [scattered] { return std::move(scattered->get().hills); },
+                        solid({0.30f, 0.36f, 0.24f}), false);
     return root;
 }
 

@@ -116,56 +116,68 @@ HeliVisual build(engine::Scene& scene, engine::GameObject* parent, const Design&
     auto skidMat = solid(d.skidColor, 0.2f, n + "_skids");
     auto metalMat = solid(d.headColor, 0.6f, n + "_metal");
 
-    addPart(scene, v.body, n + "_canopy", Mesh::ellipsoid(d.canopyRadii, 28, 16).transformed(
-                                                glm::translate(glm::mat4(1.0f), d.canopyCenter)),
-            canopyMat);
-    addPart(scene, v.body, n + "_windscreen",
-            Mesh::ellipsoid(d.screenRadii, 24, 12).transformed(glm::translate(glm::mat4(1.0f), d.screenCenter)), screenMat);
+    // The meshes are made when a renderer first reads them; `d` is one of the designs above.
+    addPart(scene, v.body, n + "_canopy", [&d] {
+        return Mesh::ellipsoid(d.canopyRadii, 28, 16).transformed(glm::translate(glm::mat4(1.0f), d.canopyCenter));
+    }, canopyMat);
+    addPart(scene, v.body, n + "_windscreen", [&d] {
+        return Mesh::ellipsoid(d.screenRadii, 24, 12).transformed(glm::translate(glm::mat4(1.0f), d.screenCenter));
+    }, screenMat);
     if (d.band)
-        addPart(scene, v.body, n + "_band",
-                Mesh::ellipsoid(d.bandRadii, 28, 8).transformed(glm::translate(glm::mat4(1.0f), d.bandCenter)),
-                solid(d.bandColor, 0.35f));
+        addPart(scene, v.body, n + "_band", [&d] {
+            return Mesh::ellipsoid(d.bandRadii, 28, 8).transformed(glm::translate(glm::mat4(1.0f), d.bandCenter));
+        }, solid(d.bandColor, 0.35f));
 
-    Mesh frame = Mesh::box(d.frameSize).transformed(glm::translate(glm::mat4(1.0f), d.frameCenter));
-    // Tail case at the end of the boom.
-    frame.append(Mesh::box({0.07f * d.length / 1.34f + 0.02f, 0.05f * d.length / 1.34f + 0.015f, 0.04f * d.length / 1.34f + 0.01f}),
-                 {d.boomTo - 0.02f, d.boomY, 0.0f});
-    addPart(scene, v.body, n + "_frame", std::move(frame), frameMat);
+    addPart(scene, v.body, n + "_frame", [&d] {
+        Mesh frame = Mesh::box(d.frameSize).transformed(glm::translate(glm::mat4(1.0f), d.frameCenter));
+        // Tail case at the end of the boom.
+        frame.append(Mesh::box({0.07f * d.length / 1.34f + 0.02f, 0.05f * d.length / 1.34f + 0.015f, 0.04f * d.length / 1.34f + 0.01f}),
+                     {d.boomTo - 0.02f, d.boomY, 0.0f});
+        return frame;
+    }, frameMat);
 
-    Mesh boom = tube({d.boomFrom, d.boomY, 0}, {d.boomTo, d.boomY, 0}, d.boomRadiusFront, d.boomRadiusRear, 14);
-    // Two boom struts from the frame's lower rear corner.
-    vec3 strutFoot(d.frameCenter.x - d.frameSize.x * 0.45f, d.frameCenter.y - d.frameSize.y * 0.45f, 0.0f);
-    float strutX = d.boomFrom + (d.boomTo - d.boomFrom) * 0.55f;
-    for (float side : {-1.0f, 1.0f})
-        boom.append(tube(strutFoot + vec3(0, 0, side * d.frameSize.z * 0.45f), {strutX, d.boomY, 0}, 0.0045f, 10),
-                    glm::mat4(1.0f));
-    addPart(scene, v.body, n + "_boom", std::move(boom), boomMat);
+    addPart(scene, v.body, n + "_boom", [&d] {
+        Mesh boom = tube({d.boomFrom, d.boomY, 0}, {d.boomTo, d.boomY, 0}, d.boomRadiusFront, d.boomRadiusRear, 14);
+        // Two boom struts from the frame's lower rear corner.
+        vec3 strutFoot(d.frameCenter.x - d.frameSize.x * 0.45f, d.frameCenter.y - d.frameSize.y * 0.45f, 0.0f);
+        float strutX = d.boomFrom + (d.boomTo - d.boomFrom) * 0.55f;
+        for (float side : {-1.0f, 1.0f})
+            boom.append(tube(strutFoot + vec3(0, 0, side * d.frameSize.z * 0.45f), {strutX, d.boomY, 0}, 0.0045f, 10),
+                        glm::mat4(1.0f));
+        return boom;
+    }, boomMat);
 
-    Mesh fins;
-    fins.append(Mesh::box(d.finSize), d.finCenter, about({0, 0, 1}, d.finSweep));
-    fins.append(Mesh::box(d.lowerFinSize), d.lowerFinCenter, about({0, 0, 1}, -d.finSweep * 0.5f));
-    if (d.stabiliser)
-        fins.append(Mesh::box(d.stabiliserSize), d.stabiliserCenter);
-    addPart(scene, v.body, n + "_fins", std::move(fins), finMat);
+    addPart(scene, v.body, n + "_fins", [&d] {
+        Mesh fins;
+        fins.append(Mesh::box(d.finSize), d.finCenter, about({0, 0, 1}, d.finSweep));
+        fins.append(Mesh::box(d.lowerFinSize), d.lowerFinCenter, about({0, 0, 1}, -d.finSweep * 0.5f));
+        if (d.stabiliser)
+            fins.append(Mesh::box(d.stabiliserSize), d.stabiliserCenter);
+        return fins;
+    }, finMat);
 
-    Mesh skids;
-    for (float side : {-1.0f, 1.0f}) {
-        float z = side * d.skidZ;
-        skids.append(tube({d.skidRear, d.skidY, z}, {d.skidFront, d.skidY, z}, d.skidRadius, 10), glm::mat4(1.0f));
-        // Upturned front end.
-        float up = d.skidZ * 0.45f;
-        skids.append(tube({d.skidFront, d.skidY, z}, {d.skidFront + up * 0.6f, d.skidY + up, z}, d.skidRadius, 10),
-                     glm::mat4(1.0f));
-        for (float x : {-d.strutX, d.strutX})
-            skids.append(tube({x * 1.15f, d.skidY, z}, {x, d.strutTopY, side * d.strutTopZ}, d.skidRadius * 1.1f, 10),
+    addPart(scene, v.body, n + "_skids", [&d] {
+        Mesh skids;
+        for (float side : {-1.0f, 1.0f}) {
+            float z = side * d.skidZ;
+            skids.append(tube({d.skidRear, d.skidY, z}, {d.skidFront, d.skidY, z}, d.skidRadius, 10), glm::mat4(1.0f));
+            // Upturned front end.
+            float up = d.skidZ * 0.45f;
+            skids.append(tube({d.skidFront, d.skidY, z}, {d.skidFront + up * 0.6f, d.skidY + up, z}, d.skidRadius, 10),
                          glm::mat4(1.0f));
-    }
-    addPart(scene, v.body, n + "_skids", std::move(skids), skidMat);
+            for (float x : {-d.strutX, d.strutX})
+                skids.append(tube({x * 1.15f, d.skidY, z}, {x, d.strutTopY, side * d.strutTopZ}, d.skidRadius * 1.1f, 10),
+                             glm::mat4(1.0f));
+        }
+        return skids;
+    }, skidMat);
 
-    Mesh mast = tube({0, d.frameCenter.y + d.frameSize.y * 0.4f, 0}, {0, d.hubHeight, 0}, 0.011f * d.length / 1.34f + 0.002f, 12);
-    mast.append(Mesh::cylinder(d.rotorRadius * 0.055f, d.rotorRadius * 0.03f, 12),
-                {0, d.hubHeight - d.rotorRadius * 0.17f, 0});  // swashplate
-    addPart(scene, v.body, n + "_mast", std::move(mast), metalMat);
+    addPart(scene, v.body, n + "_mast", [&d] {
+        Mesh mast = tube({0, d.frameCenter.y + d.frameSize.y * 0.4f, 0}, {0, d.hubHeight, 0}, 0.011f * d.length / 1.34f + 0.002f, 12);
+        mast.append(Mesh::cylinder(d.rotorRadius * 0.055f, d.rotorRadius * 0.03f, 12),
+                    {0, d.hubHeight - d.rotorRadius * 0.17f, 0});  // swashplate
+        return mast;
+    }, metalMat);
 
     // Main rotor: origin at the hub.
     v.mainRotor = scene.createObject(n + "_main_rotor", parent);
@@ -177,49 +189,52 @@ HeliVisual build(engine::Scene& scene, engine::GameObject* parent, const Design&
     v.mrotor_mat1 = engine::Material::create(glm::vec4(0.04f, 0.04f, 0.045f, 1.0f), true, n + "_blade_roots");
     const float thickness = d.bladeChord * 0.16f;
     v.mainBlades = addPart(scene, v.mainRotor, n + "_main_blades",
-                           bladePair(d.blackTo, d.rotorRadius, d.bladeChord, thickness), bladeMat);
+                                   [&d, thickness] { return bladePair(d.blackTo, d.rotorRadius, d.bladeChord, thickness); },
+                                   bladeMat);
     v.mainBladesRenderer = v.mainBlades->getComponent<engine::MeshRenderer>();
-    addPart(scene, v.mainBlades, n + "_blade_roots", bladePair(d.bladeRoot, d.blackTo, d.bladeChord, thickness * 1.05f),
-            v.mrotor_mat1);
+    addPart(scene, v.mainBlades, n + "_blade_roots",
+                    [&d, thickness] { return bladePair(d.bladeRoot, d.blackTo, d.bladeChord, thickness * 1.05f); },
+                    v.mrotor_mat1);
 
-    Mesh head = Mesh::cylinder(d.rotorRadius * 0.035f, d.rotorRadius * 0.05f, 14);
-    for (float side : {-1.0f, 1.0f})
-        head.append(Mesh::box({d.bladeRoot * 0.9f, d.rotorRadius * 0.026f, d.bladeChord * 0.55f}),
-                    {side * d.bladeRoot * 0.55f, 0, 0});
-    head.append(Mesh::cylinder(d.rotorRadius * 0.018f, d.rotorRadius * 0.03f, 10), {0, d.rotorRadius * 0.035f, 0});
-    addPart(scene, v.mainRotor, n + "_rotor_head", std::move(head), metalMat);
+    addPart(scene, v.mainRotor, n + "_rotor_head", [&d] {
+        Mesh head = Mesh::cylinder(d.rotorRadius * 0.035f, d.rotorRadius * 0.05f, 14);
+        for (float side : {-1.0f, 1.0f})
+            head.append(Mesh::box({d.bladeRoot * 0.9f, d.rotorRadius * 0.026f, d.bladeChord * 0.55f}),
+                        {side * d.bladeRoot * 0.55f, 0, 0});
+        head.append(Mesh::cylinder(d.rotorRadius * 0.018f, d.rotorRadius * 0.03f, 10), {0, d.rotorRadius * 0.035f, 0});
+        return head;
+    }, metalMat);
 
     v.mainDiscMaterial = engine::Material::create(glm::vec4(d.discColor, 0.0f), true, n + "_main_disc");
-    addPart(scene, v.mainRotor, n + "_main_disc", Mesh::disc(d.rotorRadius, 48), v.mainDiscMaterial, false);
+    addPart(scene, v.mainRotor, n + "_main_disc", [&d] { return Mesh::disc(d.rotorRadius, 48); },
+                    v.mainDiscMaterial, false);
 
     // Tail rotor: the hub's x axis is the tail rotor shaft, pointing to the left side (+z).
     v.tailRotorHub = scene.createObject(n + "_tail_rotor_hub", parent);
     v.tailRotorHub->transform().setLocalPosition(yaw * d.tailHub);
     v.tailRotorHub->transform().setLocalRotation(yaw * about({0, 1, 0}, -90.0f));
-    {
+    addPart(scene, v.tailRotorHub, n + "_tail_hub", [&d] {
         Mesh hub = Mesh::cylinder(d.tailRadius * 0.1f, d.tailChord * 1.2f, 10).transformed(
             glm::mat4_cast(about({0, 0, 1}, 90.0f)));
         hub.append(tube({0, 0, 0}, {-d.tailHub.z, 0, 0}, d.tailRadius * 0.035f, 8), glm::mat4(1.0f));  // shaft
-        addPart(scene, v.tailRotorHub, n + "_tail_hub", std::move(hub), metalMat);
-    }
+        return hub;
+    }, metalMat);
 
     v.tailRotor = scene.createObject(n + "_tail_rotor", v.tailRotorHub);
     auto tailMat = engine::Material::create(glm::vec4(d.bladeColor, 1.0f), true, n + "_tail_blades");
-    {
+    v.tailRotorRenderer = v.tailRotor->addComponent<engine::MeshRenderer>(engine::LazyMesh::deferred([&d] {
         // Blades in the hub's y-z plane, along +y and -y.
         float from = d.tailRadius * 0.16f, len = d.tailRadius - from, t = d.tailChord * 0.18f;
         Mesh blades;
         blades.append(Mesh::box({t, len, d.tailChord}), {d.tailChord * 0.3f, from + len * 0.5f, 0});
         blades.append(Mesh::box({t, len, d.tailChord}), {d.tailChord * 0.3f, -(from + len * 0.5f), 0});
-        auto* r = v.tailRotor->addComponent<engine::MeshRenderer>(std::make_shared<const Mesh>(std::move(blades)), tailMat);
-        v.tailRotorRenderer = r;
-    }
+        return blades;
+    }), tailMat);
     v.tailDiscMaterial = engine::Material::create(glm::vec4(d.discColor, 0.0f), true, n + "_tail_disc");
-    {
-        Mesh disc = Mesh::disc(d.tailRadius, 32).transformed(glm::translate(glm::mat4(1.0f), {d.tailChord * 0.3f, 0, 0}) *
-                                                             glm::mat4_cast(about({0, 0, 1}, 90.0f)));
-        addPart(scene, v.tailRotor, n + "_tail_disc", std::move(disc), v.tailDiscMaterial, false);
-    }
+    addPart(scene, v.tailRotor, n + "_tail_disc", [&d] {
+        return Mesh::disc(d.tailRadius, 32).transformed(glm::translate(glm::mat4(1.0f), {d.tailChord * 0.3f, 0, 0}) *
+                                                        glm::mat4_cast(about({0, 0, 1}, 90.0f)));
+    }, v.tailDiscMaterial, false);
     return v;
 }
 

@@ -9,10 +9,11 @@
 namespace app::visuals {
 
 engine::GameObject* addPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                            engine::Mesh mesh, std::shared_ptr<engine::Material> material, bool castShadows)
+                            std::function<engine::Mesh()> build, std::shared_ptr<engine::Material> material,
+                            bool castShadows)
 {
     engine::GameObject* object = scene.createObject(name, parent);
-    auto* r = object->addComponent<engine::MeshRenderer>(std::make_shared<const engine::Mesh>(std::move(mesh)),
+    auto* r = object->addComponent<engine::MeshRenderer>(engine::LazyMesh::deferred(std::move(build)),
                                                          std::move(material));
     r->castShadows = castShadows;
     return object;

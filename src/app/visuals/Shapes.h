@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers for the visuals built by code: parts with a renderer, and shapes between points.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -16,9 +19,29 @@ class Scene;
 
 namespace app::visuals {
 
-// A child object of `parent` carrying the mesh with the material.
+// A child object of `parent` carrying a mesh with the material; `build` makes the mesh when a
+// renderer first reads it (a run without a window makes none).
 engine::GameObject* addPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                            engine::Mesh mesh, std::shared_ptr<engine::Material> material, bool castShadows = true);
+                            std::function<engine::Mesh()> build, std::shared_ptr<engine::Material> material,
+                            bool castShadows = true);
+
+// A value made by its builder on the first get(): meshes that must be made together (they
+// draw from one sequence of pseudo-random numbers, or share their work) for deferred parts.
+template <class T>
+class MadeOnce {
+public:
+    explicit MadeOnce(std::function<T()> make) : make_(std::move(make)) {}
+    T& get()
+    {
+        if (!value_)
+            value_.emplace(make_());
+        return *value_;
+    }
+
+private:
+    std::function<T()> make_;
+    std::optional<T> value_;
+};
 
 // A cylinder (frustum) from point a (radius ra) to point b (radius rb).
 engine::Mesh tube(const glm::vec3& a, const glm::vec3& b, float ra, float rb, int segments = 10);

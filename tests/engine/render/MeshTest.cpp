@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/LazyMesh.h"
 #include "engine/render/Mesh.h"
 
 using namespace engine;
@@ -89,4 +90,27 @@ TEST(Mesh, ColoursStayInStepWhenMerging)
     fresh.append(tinted, glm::mat4(1.0f));
     ASSERT_EQ(fresh.colors.size(), fresh.positions.size());
     EXPECT_EQ(fresh.colors.front(), glm::vec4(1, 0, 0, 1));
+}
+
+TEST(LazyMesh, BuildsOnTheFirstReadOnly)
+{
+    int builds = 0;
+    LazyMesh lazy = LazyMesh::deferred([&builds] {
+        ++builds;
+        return Mesh::box(glm::vec3(1.0f));
+    });
+    EXPECT_TRUE(lazy);
+    EXPECT_FALSE(lazy.built());
+    EXPECT_EQ(builds, 0);
+    EXPECT_EQ(lazy->triangleCount(), 12u);
+    const std::shared_ptr<const Mesh>& first = lazy;
+    EXPECT_EQ(first.get(), lazy.get().get());
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(lazy.built());
+
+    lazy = std::make_shared<Mesh>(Mesh::quad(1.0f, 1.0f));
+    EXPECT_EQ(lazy->triangleCount(), 2u);
+    EXPECT_EQ(builds, 1);
+    EXPECT_FALSE(LazyMesh());
+    EXPECT_FALSE(LazyMesh(nullptr));
 }
