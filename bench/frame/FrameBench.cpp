@@ -25,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <spawn.h>
@@ -99,6 +100,20 @@ struct Simulator {
         frontend.addLayer(std::make_shared<engine::OpenALAudio>());
         return true;
     }
+    // open(), saying on stderr why when there is no window to draw in.
+    bool openOrSay()
+    {
+        if (open())
+            return true;
+        std::fprintf(stderr, "helisim-framebench: no display or OpenGL 3.3 context\n");
+        return false;
+    }
+    std::pair<int, int> drawableSize() const
+    {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(frontend.window(), &w, &h);
+        return {w, h};
+    }
     ~Simulator()
     {
         engine::SceneManager::unload();
@@ -163,12 +178,9 @@ int runFrames(int frames)
 {
     bench::ScratchDataDir dir;
     Simulator s;
-    if (!s.open()) {
-        std::fprintf(stderr, "helisim-framebench: no display or OpenGL 3.3 context\n");
+    if (!s.openOrSay())
         return 1;
-    }
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.frontend.window(), &w, &h);
+    const auto [w, h] = s.drawableSize();
     std::printf("Flight scene at %dx%d, %s; %d frames per configuration, unpaced\n", w, h,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), frames);
     std::printf("%-8s %-10s %8s %10s %10s %10s %10s %10s\n", "field", "heli", "fps", "cpu ms", "sim ms", "render ms",
@@ -211,12 +223,9 @@ int runUiFrames(int frames, const std::string& only)
 {
     bench::ScratchDataDir dir;
     Simulator s;
-    if (!s.open()) {
-        std::fprintf(stderr, "helisim-framebench: no display or OpenGL 3.3 context\n");
+    if (!s.openOrSay())
         return 1;
-    }
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.frontend.window(), &w, &h);
+    const auto [w, h] = s.drawableSize();
     std::printf("UI layer at %dx%d over a cleared frame, %d frames per screen, ms of CPU per frame\n", w, h, frames);
     std::printf("%-14s %10s %10s\n", "screen", "ui ms", "best ms");
     const auto& layers = s.frontend.layers();
