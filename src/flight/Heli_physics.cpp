@@ -414,20 +414,20 @@ void Heli_physics::mainRotor()
     const HeliProfile& p = profile;
     const float Vb = p.mblade_length * 6.28f / 1000.0f * (rpm / 60.0f) * 0.5f;
 
-    glm::vec3 w = bodyRates();
+    // Rates and velocities change only when the world steps: each is read once per stage.
+    const glm::vec3 w = bodyRates();
     Max_elev_torq = Vb * 3.0f * rpm / rpm_set;
     elev_torq = fbl->getElevTorq(Max_Flip_rate * Elevator, dt) * Max_elev_torq;
     if (CG_rb)
         CG_rb->addRelativeTorque(glm::vec3(0.0f, 0.0f, elev_torq - w.z * std::abs(w.z) * 7.0f), ForceMode::Acceleration);
 
-    w = bodyRates();
     Max_ail_torq = Vb * 3.0f * rpm / rpm_set;
     ail_torq = fbl->getAilTorq(Max_Roll_rate * Aileron, dt) * Max_ail_torq;
     if (CG_rb)
         CG_rb->addRelativeTorque(glm::vec3(ail_torq - w.x * std::abs(w.x) * 5.5f, 0.0f, 0.0f), ForceMode::Acceleration);
 
     Blade_area = p.mblade_width / 1000.0f * p.mblade_length / 1000.0f;
-    glm::vec3 v = bodyVelocity();
+    const glm::vec3 v = bodyVelocity();
     vel_onComing = p.Coef_onc_stream * (GetSign(Pitch) * v.y * 0.5f);
     vel_rInd = Vb * std::abs(Pitch);
     if (std::abs(vel_onComing) > std::abs(vel_rInd * 3.0f))
@@ -451,7 +451,6 @@ void Heli_physics::mainRotor()
     step.Power_0 = p.Power_0_factor * L * L * (n / 1000.0f) * (n / 1000.0f) / 2400.0f;
     step.Power_pitch = L * L * vel_Lift * std::abs(Pitch) * 0.05f / 600.0f * p.Power_pitch_factor;
     step.Power_cyclic = p.Power_cyclic_factor * L * ((elev_torq * elev_torq + ail_torq * ail_torq) / 20.0f) / 600.0f;
-    v = bodyVelocity();
     step.verticalSign = GetSign(v.y);
     step.totalPower = step.Power_0 + (step.Power_pitch + step.Power_cyclic);
     if (n < 1.0f || n > rpm_set + 100.0f)
@@ -469,10 +468,9 @@ void Heli_physics::tailRotorAndMotor()
     glm::vec3 w = bodyRates();
     step.Piro_rate = w.y;
     const float c = fbl->getRud(Max_Piro_rate * Rudder, Pitch, Aileron, Elevator, dt);
-    glm::vec3 vt = fuselageVelocity();
+    const glm::vec3 vt = fuselageVelocity();
     const float f = vt.x > 0.0f ? vt.x : 0.0f;
     step.tail_angle = c * 35.0f + 10.0f;
-    vt = fuselageVelocity();
     const float T = p.tblade_width * (p.tblade_length * (step.tail_angle * (n / 60.0f))) / 2000.0f + vt.z * 10.0f +
                     f * GetSign(step.tail_angle) * (-5.0f);
     step.tailThrust = T;
@@ -521,16 +519,14 @@ void Heli_physics::drag()
     const HeliProfile& p = profile;
     engine::Transform& body = CG_rb->transform();
 
-    glm::vec3 vt = fuselageVelocity();
+    const glm::vec3 vt = fuselageVelocity();  // read once: it changes only when the world steps
     const glm::vec3 X = body.right();
     CG_rb->addForce((-0.1f * X) * vt.x * p.Coef_drag_front * Area_front * 0.02f, ForceMode::Acceleration);
 
-    vt = fuselageVelocity();
     const glm::vec3 Z = body.forward();
     CG_rb->addForce(Z * (vt.z * (-0.1f) * p.Coef_drag_side * Area_side * 0.02f) - Z * step.tailThrust / 80.0f,
                     ForceMode::Acceleration);
 
-    vt = fuselageVelocity();
     const glm::vec3 Y = body.up();
     CG_rb->addForce((-0.00005f * Y) * vt.y * p.Coef_drag_bottom * Area_bottom * p.mblade_length / 600.0f * 0.02f * rpm *
                         rpm,

@@ -106,9 +106,11 @@ void Motor::turnRotors(float rpm, float dt)
             rotor_collider->setRotation(rotor_model->rotation());
     }
 
+    // A turn about the tail rotor's own right axis through its own position: the position
+    // stays as it is (exactly, with no round trip through the parents' matrices).
     if (trotor) {
         const float turn = rpm < stoppedRpm ? 0.0f : anglet - tailEulerX;
-        trotor->rotateAround(trotor->position(), trotor->right(), turn);
+        trotor->rotate(trotor->right(), turn, engine::Space::World);
     }
 }
 

@@ -244,6 +244,29 @@ TEST_F(MotorTest, TurnsRotorModelsToTheirPhases)
     EXPECT_NEAR(std::fabs(glm::dot(tail.rotation(), tailBefore)), 1.0f, 1e-6f);
 }
 
+// Under a moved, turned and scaled parent (the helicopter's model hierarchy) the tail rotor
+// turns in place: its position stays exactly where it was, step after step.
+TEST_F(MotorTest, TailRotorTurnsInPlaceUnderItsParents)
+{
+    engine::GameObject* heli = scene.createObject("heli");
+    heli->transform().setPosition({3.1f, 1.7f, -2.3f});
+    heli->transform().setEulerAngles({12.0f, 97.0f, -8.0f});
+    heli->transform().setLocalScale({1.3f, 0.9f, 1.1f});
+    engine::Transform& tail = scene.createObject("tail", heli)->transform();
+    tail.setLocalPosition({-0.95f, 0.12f, 0.07f});
+    tail.setLocalEulerAngles({0.0f, 0.0f, 3.0f});
+    motor->trotor = &tail;
+
+    const glm::vec3 start = tail.localPosition();
+    const glm::quat before = tail.localRotation();
+    Motor::rpm_r = 2000.0f;
+    for (int i = 0; i < 200; ++i) {
+        motor->getRpm(0.0f, 0.0f, 0.01f);
+        ASSERT_EQ(tail.localPosition(), start) << "step " << i;
+    }
+    EXPECT_LT(std::fabs(glm::dot(tail.localRotation(), before)), 0.9999f);  // it did turn
+}
+
 TEST_F(MotorTest, InitWithoutFilesKeepsIcAndDerivesRpmMax)
 {
     motor->Ic = 0.0009f;
