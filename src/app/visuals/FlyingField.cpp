@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ using glm::vec4;
 
 constexpr float innerHalf = 150.0f;   // m, detailed ground
 constexpr float outerHalf = 2500.0f;  // m, plain ground out to the haze
+constexpr int treeLineSectors = 12;
+constexpr int hillCount = 7;
+constexpr float hillFirstDeg = -70.0f, hillStepDeg = 25.0f;  // directions of the hills from the field's centre
 
 glm::quat about(const vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
 glm::mat4 at(const vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
@@ -390,8 +394,8 @@ Scattered scatterScenery(const Look& look, bool second, const vec3& towardsSun)
                              about({0, 1, 0}, rnd.range(0, 180)) * about({1, 0, 0}, 90.0f));
         }
         // Low hills far away in the haze.
-        for (int i = 0; i < 7; ++i) {
-            float a = glm::radians(-70.0f + 25.0f * static_cast<float>(i) + rnd.range(-6.0f, 6.0f));
+        for (int i = 0; i < hillCount; ++i) {
+            float a = glm::radians(hillFirstDeg + hillStepDeg * static_cast<float>(i) + rnd.range(-6.0f, 6.0f));
             float r = rnd.range(800.0f, 1300.0f);
             out.hills.append(
                 Mesh::ellipsoid({rnd.range(250.0f, 420.0f), rnd.range(60.0f, 120.0f), rnd.range(150.0f, 250.0f)}, 20, 8),
@@ -457,12 +461,33 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
     const std::string n = second ? "field2" : "field1";
     engine::GameObject* root = scene.createObject(n, parent);
 
+    // The bigger parts in pieces, each left out while outside the view: the ground and the trees
+    // in tiles, the tree line in sectors around the field, the hills one by one.
+    auto tileOf = [](std::initializer_list<float> xs, std::initializer_list<float> zs) {
+        return [xs = std::vector<float>(xs), zs = std::vector<float>(zs)](const vec3& p) {
+            auto index = [](const std::vector<float>& lines, float v) {
+                return static_cast<int>(std::upper_bound(lines.begin(), lines.end(), v) - lines.begin());
+            };
+            return index(zs, p.z) * static_cast<int>(xs.size() + 1) + index(xs, p.x);
+        };
+    };
+    auto sectorOf = [](float firstDeg, float stepDeg, int count) {
+        return [=](const vec3& p) {
+            const float deg = glm::degrees(std::atan2(p.x, p.z));
+            return std::clamp(static_cast<int>(std::floor((deg - firstDeg) / stepDeg)), 0, count - 1);
+        };
+    };
     // Ground with the strip in it, and the markings lying on it (drawn in layers, no shadows of their own).
+    auto underlay = [](std::shared_ptr<engine::Material> m) {
+        m->underlay = true;
+        return m;
+    };
     auto layer = [](std::shared_ptr<engine::Material> m, int depthLayer) {
         m->depthLayer = depthLayer;
         return m;
     };
-    addPart(scene, root, n + "_ground", [&look] { return groundMesh(look); }, solid({1, 1, 1}, 0.0f, n + "_ground"), false);
+    addSplitPart(scene, root, n + "_ground", [&look] { return groundMesh(look); }, 9,
+                 tileOf({-40.0f, 40.0f}, {pilotEyePosition.z, 60.0f}), underlay(solid({1, 1, 1}, 0.0f, n + "_ground")));
     addPart(scene, root, n + "_pad", [] { return Mesh::plane(1.3f, 1.3f); }, layer(solid(look.pad, 0.05f, n + "_pad"), 2), false);
     addPart(scene, root, n + "_stand", [] { return Mesh::plane(5.0f, 3.0f).transformed(at({0, 0, -10.5f})); },
             layer(solid(look.stand, 0.0f, n + "_stand"), 1), false);
@@ -472,17 +497,15 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
     const vec3 towardsSun = glm::normalize(makeFieldSky(field)->sunDirection);
     auto scattered = std::make_shared<MadeOnce<Scattered>>(
         [&look, second, towardsSun] { return scatterScenery(look, second, towardsSun); });
-    auto castThrough = [](engine::GameObject* part, std::function<Mesh()> shadow) {
-        part->getComponent<engine::MeshRenderer>()->shadowMesh = engine::LazyMesh::deferred(std::move(shadow));
-    };
-    castThrough(addPart(scene, root, n + "_trunks", [scattered] { return std::move(scattered->get().trees.trunks); },
-                                solid(look.trunk, 0.0f, n + "_trunks")),
-                [scattered] { return std::move(scattered->get().trees.trunkShadows); });
-    castThrough(addPart(scene, root, n + "_crowns", [scattered] { return std::move(scattered->get().trees.crowns); },
-                                solid({1, 1, 1}, 0.05f, n + "_crowns")),
-                [scattered] { return std::move(scattered->get().trees.crownShadows); });
-    addPart(scene, root, n + "_tree_line", [scattered] { return std::move(scattered->get().treeLine); },
-                    solid({1, 1, 1}, 0.0f, n + "_tree_line"), false);
+    addSplitPart(scene, root, n + "_trunks", [scattered] { return std::move(scattered->get().trees.trunks); }, 6,
+                 tileOf({0.0f}, {-10.0f, 50.0f}), solid(look.trunk, 0.0f, n + "_trunks"),
+                 [scattered] { return std::move(scattered->get().trees.trunkShadows); });
+    addSplitPart(scene, root, n + "_crowns", [scattered] { return std::move(scattered->get().trees.crowns); }, 6,
+                 tileOf({0.0f}, {-10.0f, 50.0f}), solid({1, 1, 1}, 0.05f, n + "_crowns"),
+                 [scattered] { return std::move(scattered->get().trees.crownShadows); });
+    addSplitPart(scene, root, n + "_tree_line", [scattered] { return std::move(scattered->get().treeLine); },
+                 treeLineSectors, sectorOf(-180.0f, 360.0f / treeLineSectors, treeLineSectors),
+                 solid({1, 1, 1}, 0.0f, n + "_tree_line"));
 
     // Flags at the strip's corners, a windsock, a fence before the pilots' stand.
     auto poleMat = solid({0.85f, 0.85f, 0.85f}, 0.4f, "pole");
@@ -522,8 +545,8 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
         }, solid({0.50f, 0.36f, 0.22f}));
     }
     if (second)
-        addPart(scene, root, n + "_hills", [scattered] { return std::move(scattered->get().hills); },
-                        solid({0.30f, 0.36f, 0.24f}), false);
+        addSplitPart(scene, root, n + "_hills", [scattered] { return std::move(scattered->get().hills); }, hillCount,
+                     sectorOf(hillFirstDeg - hillStepDeg * 0.5f, hillStepDeg, hillCount), solid({0.30f, 0.36f, 0.24f}));
     return root;
 }
 

@@ -217,19 +217,24 @@ glm::vec3 groundShade(const glm::vec3& ambient, const glm::vec3& sun, float sunH
     return shade;
 }
 
-// A world-space sphere around a mesh's bounds is in front of every clip plane of `viewProj`.
+// Some part of a mesh's bounds, moved by `model`, may lie inside the view of `viewProj`: no
+// clip plane has all eight corners behind it.
 bool inView(const glm::mat4& viewProj, const glm::mat4& model, const Bounds& bounds)
 {
-    const glm::vec3 center = glm::vec3(model * glm::vec4(bounds.center(), 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
-    const float radius = glm::length(bounds.size()) * 0.5f * scale;
-    const glm::mat4 m = glm::transpose(viewProj);
-    for (int i = 0; i < 3; ++i)
+    const glm::mat4 m = viewProj * model;
+    glm::vec4 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = m * glm::vec4(i & 1 ? bounds.max.x : bounds.min.x, i & 2 ? bounds.max.y : bounds.min.y,
+                                   i & 4 ? bounds.max.z : bounds.min.z, 1.0f);
+    for (int axis = 0; axis < 3; ++axis)
         for (float side : {1.0f, -1.0f}) {
-            glm::vec4 plane = m[3] + side * m[i];
-            float length = glm::length(glm::vec3(plane));
-            if (length > 0.0f && (glm::dot(glm::vec3(plane), center) + plane.w) / length < -radius)
+            bool allOut = true;
+            for (const glm::vec4& c : corners)
+                if (c.w + side * c[axis] >= 0.0f) {
+                    allOut = false;
+                    break;
+                }
+            if (allOut)
                 return false;
         }
     return true;
@@ -502,7 +507,10 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
                      [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
     // Surfaces lying on others first, the highest layer first: they win the depth test either
     // way, and what they cover is then not shaded underneath them. Then near to far.
+    // The flat ground before everything, written without testing what is not drawn yet.
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.renderer->material->underlay != b.renderer->material->underlay)
+            return a.renderer->material->underlay;
         if (a.renderer->material->depthLayer != b.renderer->material->depthLayer)
             return a.renderer->material->depthLayer > b.renderer->material->depthLayer;
         return a.viewDepth < b.viewDepth;
@@ -571,8 +579,13 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f * static_cast<float>(m.depthLayer), -4.0f * static_cast<float>(m.depthLayer));
         }
+        const bool underlay = m.underlay && !m.transparent;
+        if (underlay)
+            glDepthFunc(GL_ALWAYS);
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (underlay)
+            glDepthFunc(GL_LESS);
         if (m.depthLayer != 0)
             glDisable(GL_POLYGON_OFFSET_FILL);
         ++stats_.drawCalls;
