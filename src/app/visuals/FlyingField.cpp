@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -243,6 +244,21 @@ void addPoplar(Trees& trees, const vec3& base, float height, Scatter& rnd, const
     trees.crownShadows.append(sunOutline(radii, trees.towardsSun), base + vec3(0, height * 0.56f, 0));
 }
 
+// The mesh without the triangles lying wholly under the ground (y < 0), which the ground
+// always hides: they would only be rasterised to fail the depth test.
+Mesh aboveGround(const Mesh& mesh)
+{
+    Mesh m = mesh;
+    m.indices.clear();
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t* tri = &mesh.indices[t];
+        if (std::max({mesh.positions[tri[0]].y, mesh.positions[tri[1]].y, mesh.positions[tri[2]].y}) >= 0.0f)
+            m.indices.insert(m.indices.end(), tri, tri + 3);
+    }
+    // In one piece: without the vertices left unused.
+    return std::move(splitMesh(m, 1, [](const vec3&) { return 0; }).front());
+}
+
 // Far blobs of forest all round, broken where `gapFrom..gapTo` (degrees) leaves the view open.
 Mesh treeLineMesh(const Look& look, float radius, float depth, Scatter& rnd)
 {
@@ -385,7 +401,7 @@ Scattered scatterScenery(const Look& look, bool second, const vec3& towardsSun)
         for (float x = -110.0f; x <= 110.0f; x += rnd.range(6.0f, 9.0f))
             addPoplar(trees, {x, 0, 95.0f + rnd.range(-2.0f, 2.0f)}, rnd.range(17.0f, 23.0f), rnd, look.crown);
     }
-    out.treeLine = treeLineMesh(look, second ? 190.0f : 230.0f, 60.0f, rnd);
+    out.treeLine = aboveGround(treeLineMesh(look, second ? 190.0f : 230.0f, 60.0f, rnd));
     if (second) {
         // Round hay bales lying in the meadow.
         for (int i = 0; i < 9; ++i) {
@@ -401,6 +417,7 @@ Scattered scatterScenery(const Look& look, bool second, const vec3& towardsSun)
                 Mesh::ellipsoid({rnd.range(250.0f, 420.0f), rnd.range(60.0f, 120.0f), rnd.range(150.0f, 250.0f)}, 20, 8),
                 {r * std::sin(a), -10.0f, r * std::cos(a)});
         }
+        out.hills = aboveGround(out.hills);
     }
     return out;
 }
