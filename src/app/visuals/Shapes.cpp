@@ -59,14 +59,18 @@ engine::GameObject* addSplitPart(engine::Scene& scene, engine::GameObject* paren
 {
     engine::GameObject* object = scene.createObject(name, parent);
     auto split = std::make_shared<MadeOnce<std::vector<engine::Mesh>>>(
-        [build = std::move(build), pieces, pieceOf = std::move(pieceOf)] { return splitMesh(build(), pieces, pieceOf); });
+        [build = std::move(build), pieces, pieceOf] { return splitMesh(build(), pieces, pieceOf); });
+    std::shared_ptr<MadeOnce<std::vector<engine::Mesh>>> shadowSplit;
+    if (shadow)
+        shadowSplit = std::make_shared<MadeOnce<std::vector<engine::Mesh>>>(
+            [shadow = std::move(shadow), pieces, pieceOf] { return splitMesh(shadow(), pieces, pieceOf); });
     for (int k = 0; k < std::max(pieces, 1); ++k) {
+        const auto piece = static_cast<std::size_t>(k);
         auto* r = object->addComponent<engine::MeshRenderer>(
-            engine::LazyMesh::deferred([split, k] { return std::move(split->get()[static_cast<std::size_t>(k)]); }),
-            material);
-        r->castShadows = k == 0 && shadow;
-        if (r->castShadows)
-            r->shadowMesh = engine::LazyMesh::deferred(std::move(shadow));
+            engine::LazyMesh::deferred([split, piece] { return std::move(split->get()[piece]); }), material);
+        r->castShadows = shadowSplit != nullptr;
+        if (shadowSplit)
+            r->shadowMesh = engine::LazyMesh::deferred([shadowSplit, piece] { return std::move(shadowSplit->get()[piece]); });
     }
     return object;
 }

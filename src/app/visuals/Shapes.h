@@ -32,8 +32,8 @@ std::vector<engine::Mesh> splitMesh(const engine::Mesh& mesh, int pieces,
                                     const std::function<int(const glm::vec3&)>& pieceOf);
 
 // A part like addPart's, drawn in pieces as splitMesh splits the built mesh, with one renderer
-// per piece on the object (each piece must hold triangles). Given `shadow`, the first renderer
-// casts it for the whole part.
+// per piece on the object (each piece must hold triangles). Given `shadow`, each renderer casts
+// the piece of it split the same way.
 engine::GameObject* addSplitPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                                  std::function<engine::Mesh()> build, int pieces,
                                  std::function<int(const glm::vec3&)> pieceOf,

@@ -240,6 +240,25 @@ bool inView(const glm::mat4& viewProj, const glm::mat4& model, const Bounds& bou
     return true;
 }
 
+// Bounds in the mesh's own space around its own and its shadow's on the ground at y = 0
+// along `sunDir` (pointing down), for meshes placed by `model`.
+Bounds shadowBounds(const glm::mat4& model, const Bounds& bounds, const glm::vec3& sunDir)
+{
+    const glm::mat4 toLocal = glm::inverse(model);
+    Bounds out = bounds;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner(i & 1 ? bounds.max.x : bounds.min.x, i & 2 ? bounds.max.y : bounds.min.y,
+                               i & 4 ? bounds.max.z : bounds.min.z);
+        glm::vec3 world = glm::vec3(model * glm::vec4(corner, 1.0f));
+        world += sunDir * (world.y / -sunDir.y);
+        world.y = 0.0f;
+        const glm::vec3 local = glm::vec3(toLocal * glm::vec4(world, 1.0f));
+        out.min = glm::min(out.min, local);
+        out.max = glm::max(out.max, local);
+    }
+    return out;
+}
+
 } // namespace
 
 struct GlRenderer::GpuMesh {
@@ -621,7 +640,10 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
         glBlendFunc(GL_DST_COLOR, GL_ZERO);
         for (const DrawItem& item : casters) {
             const MeshRenderer& r = *item.renderer;
-            GpuMesh* gpu = upload(r.shadowMesh && !r.shadowMesh->empty() ? r.shadowMesh : r.mesh);
+            const std::shared_ptr<const Mesh>& cast = r.shadowMesh && !r.shadowMesh->empty() ? r.shadowMesh : r.mesh;
+            if (!inView(viewProj, item.model, shadowBounds(item.model, cast->bounds(), sunDir)))
+                continue;
+            GpuMesh* gpu = upload(cast);
             glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(item.model));
             glBindVertexArray(gpu->vao);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
