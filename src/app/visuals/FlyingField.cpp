@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -26,6 +28,9 @@ using glm::vec4;
 
 constexpr float innerHalf = 150.0f;   // m, detailed ground
 constexpr float outerHalf = 2500.0f;  // m, plain ground out to the haze
+constexpr int treeLineSectors = 12;
+constexpr int hillCount = 7;
+constexpr float hillFirstDeg = -70.0f, hillStepDeg = 25.0f;  // directions of the hills from the field's centre
 
 glm::quat about(const vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
 glm::mat4 at(const vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
@@ -239,6 +244,21 @@ void addPoplar(Trees& trees, const vec3& base, float height, Scatter& rnd, const
     trees.crownShadows.append(sunOutline(radii, trees.towardsSun), base + vec3(0, height * 0.56f, 0));
 }
 
+// The mesh without the triangles lying wholly under the ground (y < 0), which the ground
+// always hides: they would only be rasterised to fail the depth test.
+Mesh aboveGround(const Mesh& mesh)
+{
+    Mesh m = mesh;
+    m.indices.clear();
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t* tri = &mesh.indices[t];
+        if (std::max({mesh.positions[tri[0]].y, mesh.positions[tri[1]].y, mesh.positions[tri[2]].y}) >= 0.0f)
+            m.indices.insert(m.indices.end(), tri, tri + 3);
+    }
+    // In one piece: without the vertices left unused.
+    return std::move(splitMesh(m, 1, [](const vec3&) { return 0; }).front());
+}
+
 // Far blobs of forest all round, broken where `gapFrom..gapTo` (degrees) leaves the view open.
 Mesh treeLineMesh(const Look& look, float radius, float depth, Scatter& rnd)
 {
@@ -381,7 +401,7 @@ Scattered scatterScenery(const Look& look, bool second, const vec3& towardsSun)
         for (float x = -110.0f; x <= 110.0f; x += rnd.range(6.0f, 9.0f))
             addPoplar(trees, {x, 0, 95.0f + rnd.range(-2.0f, 2.0f)}, rnd.range(17.0f, 23.0f), rnd, look.crown);
     }
-    out.treeLine = treeLineMesh(look, second ? 190.0f : 230.0f, 60.0f, rnd);
+    out.treeLine = aboveGround(treeLineMesh(look, second ? 190.0f : 230.0f, 60.0f, rnd));
     if (second) {
         // Round hay bales lying in the meadow.
         for (int i = 0; i < 9; ++i) {
@@ -390,13 +410,14 @@ Scattered scatterScenery(const Look& look, bool second, const vec3& towardsSun)
                              about({0, 1, 0}, rnd.range(0, 180)) * about({1, 0, 0}, 90.0f));
         }
         // Low hills far away in the haze.
-        for (int i = 0; i < 7; ++i) {
-            float a = glm::radians(-70.0f + 25.0f * static_cast<float>(i) + rnd.range(-6.0f, 6.0f));
+        for (int i = 0; i < hillCount; ++i) {
+            float a = glm::radians(hillFirstDeg + hillStepDeg * static_cast<float>(i) + rnd.range(-6.0f, 6.0f));
             float r = rnd.range(800.0f, 1300.0f);
             out.hills.append(
                 Mesh::ellipsoid({rnd.range(250.0f, 420.0f), rnd.range(60.0f, 120.0f), rnd.range(150.0f, 250.0f)}, 20, 8),
                 {r * std::sin(a), -10.0f, r * std::cos(a)});
         }
+        out.hills = aboveGround(out.hills);
     }
     return out;
 }
@@ -457,12 +478,33 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
     const std::string n = second ? "field2" : "field1";
     engine::GameObject* root = scene.createObject(n, parent);
 
+    // The bigger parts in pieces, each left out while outside the view: the ground and the trees
+    // in tiles, the tree line in sectors around the field, the hills one by one.
+    auto tileOf = [](std::initializer_list<float> xs, std::initializer_list<float> zs) {
+        return [xs = std::vector<float>(xs), zs = std::vector<float>(zs)](const vec3& p) {
+            auto index = [](const std::vector<float>& lines, float v) {
+                return static_cast<int>(std::upper_bound(lines.begin(), lines.end(), v) - lines.begin());
+            };
+            return index(zs, p.z) * static_cast<int>(xs.size() + 1) + index(xs, p.x);
+        };
+    };
+    auto sectorOf = [](float firstDeg, float stepDeg, int count) {
+        return [=](const vec3& p) {
+            const float deg = glm::degrees(std::atan2(p.x, p.z));
+            return std::clamp(static_cast<int>(std::floor((deg - firstDeg) / stepDeg)), 0, count - 1);
+        };
+    };
     // Ground with the strip in it, and the markings lying on it (drawn in layers, no shadows of their own).
+    auto underlay = [](std::shared_ptr<engine::Material> m) {
+        m->underlay = true;
+        return m;
+    };
     auto layer = [](std::shared_ptr<engine::Material> m, int depthLayer) {
         m->depthLayer = depthLayer;
         return m;
     };
-    addPart(scene, root, n + "_ground", [&look] { return groundMesh(look); }, solid({1, 1, 1}, 0.0f, n + "_ground"), false);
+    addSplitPart(scene, root, n + "_ground", [&look] { return groundMesh(look); }, 9,
+                 tileOf({-40.0f, 40.0f}, {pilotEyePosition.z, 60.0f}), underlay(solid({1, 1, 1}, 0.0f, n + "_ground")));
     addPart(scene, root, n + "_pad", [] { return Mesh::plane(1.3f, 1.3f); }, layer(solid(look.pad, 0.05f, n + "_pad"), 2), false);
     addPart(scene, root, n + "_stand", [] { return Mesh::plane(5.0f, 3.0f).transformed(at({0, 0, -10.5f})); },
             layer(solid(look.stand, 0.0f, n + "_stand"), 1), false);
@@ -472,17 +514,15 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
     const vec3 towardsSun = glm::normalize(makeFieldSky(field)->sunDirection);
     auto scattered = std::make_shared<MadeOnce<Scattered>>(
         [&look, second, towardsSun] { return scatterScenery(look, second, towardsSun); });
-    auto castThrough = [](engine::GameObject* part, std::function<Mesh()> shadow) {
-        part->getComponent<engine::MeshRenderer>()->shadowMesh = engine::LazyMesh::deferred(std::move(shadow));
-    };
-    castThrough(addPart(scene, root, n + "_trunks", [scattered] { return std::move(scattered->get().trees.trunks); },
-                                solid(look.trunk, 0.0f, n + "_trunks")),
-                [scattered] { return std::move(scattered->get().trees.trunkShadows); });
-    castThrough(addPart(scene, root, n + "_crowns", [scattered] { return std::move(scattered->get().trees.crowns); },
-                                solid({1, 1, 1}, 0.05f, n + "_crowns")),
-                [scattered] { return std::move(scattered->get().trees.crownShadows); });
-    addPart(scene, root, n + "_tree_line", [scattered] { return std::move(scattered->get().treeLine); },
-                    solid({1, 1, 1}, 0.0f, n + "_tree_line"), false);
+    addSplitPart(scene, root, n + "_trunks", [scattered] { return std::move(scattered->get().trees.trunks); }, 6,
+                 tileOf({0.0f}, {-10.0f, 50.0f}), solid(look.trunk, 0.0f, n + "_trunks"),
+                 [scattered] { return std::move(scattered->get().trees.trunkShadows); });
+    addSplitPart(scene, root, n + "_crowns", [scattered] { return std::move(scattered->get().trees.crowns); }, 6,
+                 tileOf({0.0f}, {-10.0f, 50.0f}), solid({1, 1, 1}, 0.05f, n + "_crowns"),
+                 [scattered] { return std::move(scattered->get().trees.crownShadows); });
+    addSplitPart(scene, root, n + "_tree_line", [scattered] { return std::move(scattered->get().treeLine); },
+                 treeLineSectors, sectorOf(-180.0f, 360.0f / treeLineSectors, treeLineSectors),
+                 solid({1, 1, 1}, 0.0f, n + "_tree_line"));
 
     // Flags at the strip's corners, a windsock, a fence before the pilots' stand.
     auto poleMat = solid({0.85f, 0.85f, 0.85f}, 0.4f, "pole");
@@ -522,8 +562,8 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
         }, solid({0.50f, 0.36f, 0.22f}));
     }
     if (second)
-        addPart(scene, root, n + "_hills", [scattered] { return std::move(scattered->get().hills); },
-                        solid({0.30f, 0.36f, 0.24f}), false);
+        addSplitPart(scene, root, n + "_hills", [scattered] { return std::move(scattered->get().hills); }, hillCount,
+                     sectorOf(hillFirstDeg - hillStepDeg * 0.5f, hillStepDeg, hillCount), solid({0.30f, 0.36f, 0.24f}));
     return root;
 }
 

@@ -1,6 +1,8 @@
 #include "app/visuals/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -16,6 +18,60 @@ engine::GameObject* addPart(engine::Scene& scene, engine::GameObject* parent, co
     auto* r = object->addComponent<engine::MeshRenderer>(engine::LazyMesh::deferred(std::move(build)),
                                                          std::move(material));
     r->castShadows = castShadows;
+    return object;
+}
+
+std::vector<engine::Mesh> splitMesh(const engine::Mesh& mesh, int pieces,
+                                    const std::function<int(const glm::vec3&)>& pieceOf)
+{
+    std::vector<engine::Mesh> out(static_cast<std::size_t>(std::max(pieces, 1)));
+    // Each piece's index of a source vertex, or none yet.
+    std::vector<std::vector<std::uint32_t>> remap(out.size());
+    const auto none = static_cast<std::uint32_t>(-1);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t* tri = &mesh.indices[t];
+        const glm::vec3 centre = (mesh.positions[tri[0]] + mesh.positions[tri[1]] + mesh.positions[tri[2]]) / 3.0f;
+        const auto k = static_cast<std::size_t>(std::clamp(pieceOf(centre), 0, static_cast<int>(out.size()) - 1));
+        engine::Mesh& piece = out[k];
+        std::vector<std::uint32_t>& map = remap[k];
+        if (map.empty())
+            map.assign(mesh.positions.size(), none);
+        for (int v = 0; v < 3; ++v) {
+            const std::uint32_t i = tri[v];
+            if (map[i] == none) {
+                map[i] = static_cast<std::uint32_t>(piece.positions.size());
+                piece.positions.push_back(mesh.positions[i]);
+                if (i < mesh.normals.size())
+                    piece.normals.push_back(mesh.normals[i]);
+                if (i < mesh.colors.size())
+                    piece.colors.push_back(mesh.colors[i]);
+            }
+            piece.indices.push_back(map[i]);
+        }
+    }
+    return out;
+}
+
+engine::GameObject* addSplitPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                 std::function<engine::Mesh()> build, int pieces,
+                                 std::function<int(const glm::vec3&)> pieceOf,
+                                 std::shared_ptr<engine::Material> material, std::function<engine::Mesh()> shadow)
+{
+    engine::GameObject* object = scene.createObject(name, parent);
+    auto split = std::make_shared<MadeOnce<std::vector<engine::Mesh>>>(
+        [build = std::move(build), pieces, pieceOf] { return splitMesh(build(), pieces, pieceOf); });
+    std::shared_ptr<MadeOnce<std::vector<engine::Mesh>>> shadowSplit;
+    if (shadow)
+        shadowSplit = std::make_shared<MadeOnce<std::vector<engine::Mesh>>>(
+            [shadow = std::move(shadow), pieces, pieceOf] { return splitMesh(shadow(), pieces, pieceOf); });
+    for (int k = 0; k < std::max(pieces, 1); ++k) {
+        const auto piece = static_cast<std::size_t>(k);
+        auto* r = object->addComponent<engine::MeshRenderer>(
+            engine::LazyMesh::deferred([split, piece] { return std::move(split->get()[piece]); }), material);
+        r->castShadows = shadowSplit != nullptr;
+        if (shadowSplit)
+            r->shadowMesh = engine::LazyMesh::deferred([shadowSplit, piece] { return std::move(shadowSplit->get()[piece]); });
+    }
     return object;
 }
 

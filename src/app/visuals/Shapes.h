@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -24,6 +25,19 @@ namespace app::visuals {
 engine::GameObject* addPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                             std::function<engine::Mesh()> build, std::shared_ptr<engine::Material> material,
                             bool castShadows = true);
+
+// Splits a mesh into `pieces` meshes by where each triangle's centre lies (`pieceOf` gives its
+// piece, 0 to pieces - 1): a renderer leaves out the pieces outside the view.
+std::vector<engine::Mesh> splitMesh(const engine::Mesh& mesh, int pieces,
+                                    const std::function<int(const glm::vec3&)>& pieceOf);
+
+// A part like addPart's, drawn in pieces as splitMesh splits the built mesh, with one renderer
+// per piece on the object (each piece must hold triangles). Given `shadow`, each renderer casts
+// the piece of it split the same way.
+engine::GameObject* addSplitPart(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                 std::function<engine::Mesh()> build, int pieces,
+                                 std::function<int(const glm::vec3&)> pieceOf,
+                                 std::shared_ptr<engine::Material> material, std::function<engine::Mesh()> shadow = {});
 
 // A value made by its builder on the first get(): meshes that must be made together (they
 // draw from one sequence of pseudo-random numbers, or share their work) for deferred parts.

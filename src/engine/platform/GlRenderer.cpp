@@ -217,22 +217,46 @@ glm::vec3 groundShade(const glm::vec3& ambient, const glm::vec3& sun, float sunH
     return shade;
 }
 
-// A world-space sphere around a mesh's bounds is in front of every clip plane of `viewProj`.
+// Some part of a mesh's bounds, moved by `model`, may lie inside the view of `viewProj`: no
+// clip plane has all eight corners behind it.
 bool inView(const glm::mat4& viewProj, const glm::mat4& model, const Bounds& bounds)
 {
-    const glm::vec3 center = glm::vec3(model * glm::vec4(bounds.center(), 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
-    const float radius = glm::length(bounds.size()) * 0.5f * scale;
-    const glm::mat4 m = glm::transpose(viewProj);
-    for (int i = 0; i < 3; ++i)
+    const glm::mat4 m = viewProj * model;
+    glm::vec4 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = m * glm::vec4(i & 1 ? bounds.max.x : bounds.min.x, i & 2 ? bounds.max.y : bounds.min.y,
+                                   i & 4 ? bounds.max.z : bounds.min.z, 1.0f);
+    for (int axis = 0; axis < 3; ++axis)
         for (float side : {1.0f, -1.0f}) {
-            glm::vec4 plane = m[3] + side * m[i];
-            float length = glm::length(glm::vec3(plane));
-            if (length > 0.0f && (glm::dot(glm::vec3(plane), center) + plane.w) / length < -radius)
+            bool allOut = true;
+            for (const glm::vec4& c : corners)
+                if (c.w + side * c[axis] >= 0.0f) {
+                    allOut = false;
+                    break;
+                }
+            if (allOut)
                 return false;
         }
     return true;
+}
+
+// Bounds in the mesh's own space around its own and its shadow's on the ground at y = 0
+// along `sunDir` (pointing down), for meshes placed by `model`.
+Bounds shadowBounds(const glm::mat4& model, const Bounds& bounds, const glm::vec3& sunDir)
+{
+    const glm::mat4 toLocal = glm::inverse(model);
+    Bounds out = bounds;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner(i & 1 ? bounds.max.x : bounds.min.x, i & 2 ? bounds.max.y : bounds.min.y,
+                               i & 4 ? bounds.max.z : bounds.min.z);
+        glm::vec3 world = glm::vec3(model * glm::vec4(corner, 1.0f));
+        world += sunDir * (world.y / -sunDir.y);
+        world.y = 0.0f;
+        const glm::vec3 local = glm::vec3(toLocal * glm::vec4(world, 1.0f));
+        out.min = glm::min(out.min, local);
+        out.max = glm::max(out.max, local);
+    }
+    return out;
 }
 
 } // namespace
@@ -502,7 +526,10 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
                      [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
     // Surfaces lying on others first, the highest layer first: they win the depth test either
     // way, and what they cover is then not shaded underneath them. Then near to far.
+    // The flat ground before everything, written without testing what is not drawn yet.
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.renderer->material->underlay != b.renderer->material->underlay)
+            return a.renderer->material->underlay;
         if (a.renderer->material->depthLayer != b.renderer->material->depthLayer)
             return a.renderer->material->depthLayer > b.renderer->material->depthLayer;
         return a.viewDepth < b.viewDepth;
@@ -571,8 +598,13 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f * static_cast<float>(m.depthLayer), -4.0f * static_cast<float>(m.depthLayer));
         }
+        const bool underlay = m.underlay && !m.transparent;
+        if (underlay)
+            glDepthFunc(GL_ALWAYS);
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (underlay)
+            glDepthFunc(GL_LESS);
         if (m.depthLayer != 0)
             glDisable(GL_POLYGON_OFFSET_FILL);
         ++stats_.drawCalls;
@@ -608,7 +640,10 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
         glBlendFunc(GL_DST_COLOR, GL_ZERO);
         for (const DrawItem& item : casters) {
             const MeshRenderer& r = *item.renderer;
-            GpuMesh* gpu = upload(r.shadowMesh && !r.shadowMesh->empty() ? r.shadowMesh : r.mesh);
+            const std::shared_ptr<const Mesh>& cast = r.shadowMesh && !r.shadowMesh->empty() ? r.shadowMesh : r.mesh;
+            if (!inView(viewProj, item.model, shadowBounds(item.model, cast->bounds(), sunDir)))
+                continue;
+            GpuMesh* gpu = upload(cast);
             glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(item.model));
             glBindVertexArray(gpu->vao);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);

@@ -36,6 +36,9 @@ public:
     // Layer for surfaces lying on others (markings on the ground): a higher layer is drawn
     // over a lower one in the same plane without flicker. 0 = none.
     int depthLayer = 0;
+    // For the one flat ground that everything else stands on (no part of it covers another):
+    // drawn before every other opaque surface, without the depth test.
+    bool underlay = false;
     // For closed surfaces, whose back sides are never seen: those are then not drawn.
     bool cullBack = false;
     std::string name;
