@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::check(std::isfinite(command.time) && command.time >= 0.0, "command time");
             fuzz::check(command.time >= previous, "commands out of time order");
             previous = command.time;
-            const headless::CommandDef* spec = table.find(command.name);
-            fuzz::check(spec != nullptr, "unknown command accepted");
+            const headless::CommandDef* def = table.find(command.name);
+            fuzz::check(def != nullptr, "unknown command accepted");
             int n = static_cast<int>(command.args.size());
-            fuzz::check(n >= spec->minArgs && (spec->maxArgs < 0 || n <= spec->maxArgs), "argument count");
+            fuzz::check(n >= def->minArgs && (def->maxArgs < 0 || n <= def->maxArgs), "argument count");
             fuzz::check(static_cast<bool>(command.action), "command without action");
         }
     } catch (const headless::ScriptError& e) {

@@ -72,19 +72,19 @@ Options parseOptions(const std::vector<std::string>& args)
 {
     Options options;
     for (size_t i = 0; i < args.size(); ++i) {
-        const OptionDef* spec = nullptr;
+        const OptionDef* def = nullptr;
         for (auto& o : optionTable())
             if (args[i] == o.name)
-                spec = &o;
-        if (!spec)
+                def = &o;
+        if (!def)
             throw ScriptError("unknown option \"" + args[i] + "\"");
         std::string value;
-        if (spec->value) {
+        if (def->value) {
             if (i + 1 >= args.size())
-                throw ScriptError(std::string("option ") + spec->name + " needs a value " + spec->value);
+                throw ScriptError(std::string("option ") + def->name + " needs a value " + def->value);
             value = args[++i];
         }
-        spec->apply(options, value);
+        def->apply(options, value);
     }
     return options;
 }

@@ -12,7 +12,7 @@
 
 namespace headless {
 
-void CommandTable::add(const std::string& name, CommandDef spec) { commands_[name] = std::move(spec); }
+void CommandTable::add(const std::string& name, CommandDef def) { commands_[name] = std::move(def); }
 
 const CommandDef* CommandTable::find(const std::string& name) const
 {
@@ -23,7 +23,7 @@ const CommandDef* CommandTable::find(const std::string& name) const
 std::vector<std::string> CommandTable::names() const
 {
     std::vector<std::string> out;
-    for (auto& [name, spec] : commands_)
+    for (auto& [name, def] : commands_)
         out.push_back(name);
     return out;
 }
@@ -161,22 +161,22 @@ Script Script::parse(const std::string& text, const std::string& file, const Com
                 throw ScriptError("negative time \"" + words[0] + "\"");
             if (words.size() < 2)
                 throw ScriptError("missing command after the time");
-            const CommandDef* spec = table.find(words[1]);
-            if (!spec)
+            const CommandDef* def = table.find(words[1]);
+            if (!def)
                 throw ScriptError("unknown command \"" + words[1] + "\"");
             std::vector<std::string> args;
-            if (spec->lastTakesRest && spec->maxArgs > 0) {
+            if (def->lastTakesRest && def->maxArgs > 0) {
                 std::string tail;
-                args = splitWords(rest, static_cast<size_t>(spec->maxArgs - 1), tail);
-                if (static_cast<int>(args.size()) == spec->maxArgs - 1)
+                args = splitWords(rest, static_cast<size_t>(def->maxArgs - 1), tail);
+                if (static_cast<int>(args.size()) == def->maxArgs - 1)
                     args.push_back(unquote(tail));
             } else {
                 args = splitWords(rest);
             }
             int n = static_cast<int>(args.size());
-            if (n < spec->minArgs || (spec->maxArgs >= 0 && n > spec->maxArgs))
-                throw ScriptError("wrong number of arguments, expected " + spec->usage);
-            Action action = spec->parse(args);
+            if (n < def->minArgs || (def->maxArgs >= 0 && n > def->maxArgs))
+                throw ScriptError("wrong number of arguments, expected " + def->usage);
+            Action action = def->parse(args);
             script.commands_.push_back({time, words[1], std::move(args), number, std::move(action)});
         } catch (const ScriptError& e) {
             throw ScriptError(file + ":" + std::to_string(number) + ": " + e.what());

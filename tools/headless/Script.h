@@ -55,7 +55,7 @@ struct CommandDef {
 
 class CommandTable {
 public:
-    void add(const std::string& name, CommandDef spec);
+    void add(const std::string& name, CommandDef def);
     const CommandDef* find(const std::string& name) const;
     std::vector<std::string> names() const;
 
