@@ -39,7 +39,7 @@ Logger::Logger(const std::string& fileName, float setLogTime)
     firstLine = true;
 }
 
-Logger::~Logger() = default;
+Logger::~Logger() { flush(); }
 
 void Logger::warn(const std::string& message, const std::string& description) const
 {
@@ -97,18 +97,32 @@ void Logger::writeCycle()
     if (!(timer > logTimeStep * static_cast<float>(cycle)))
         return;
 
+    cycle += 1;
+    if (!file) {
+        reportWrite("can't write - ", {});
+        return;
+    }
     for (float value : row) {
         engine::NumberText::append(line, value);
         line += ';';
     }
     line += '\n';
-    cycle += 1;
+    if (line.size() >= flushBytes || timer - flushedAt >= flushInterval)
+        flush();
+}
+
+void Logger::flush()
+{
+    flushedAt = timer;
+    if (line.empty())
+        return;
     reportWrite("can't write - ", file ? file->write(line) : std::error_code());
-    line.clear();
+    line.clear();  // also after a failure: those rows are lost, as a row was before
 }
 
 void Logger::close()
 {
+    flush();
     if (file) {
         file->close();
         file.reset();

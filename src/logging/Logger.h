@@ -8,6 +8,11 @@
 // every further line holds the latest value of every name in the same order (names stored later
 // are appended as columns but never reach the header), each followed by ";". Values are the
 // current locale's number text (engine/NumberText.h). Lines end with "\n".
+// Rows are kept in memory and written whole, one write for many rows: once `flushBytes` are
+// waiting, once `flushInterval` of log time has passed since the last write, and when the table
+// closes (close, or the end of the logger). So a killed process loses at most the last second
+// of rows, and a write never ends inside a row. (Linux may still cut a write that SIGKILL
+// interrupts at a 4096-byte page boundary of the file; an unbuffered row can be cut the same way.)
 // File failures are reported to the engine log as warnings naming the file's path, and never
 // thrown. A header or row write that keeps failing is reported once, when the failures begin;
 // after a write of that kind succeeds again, a new failure is reported again. So a table whose
@@ -32,9 +37,13 @@ public:
 
     void saveLog(std::string_view valName, float value);
     void writeCycle();
-    void close();
+    void flush();   // writes the rows still in memory
+    void close();   // flush, then close the file
     bool hasOpenFile() const;
     const std::string& getAppPath() const { return pathApp; }
+
+    static constexpr std::size_t flushBytes = 4096;  // rows waiting that start a write, bytes
+    static constexpr float flushInterval = 1.0f;     // most log time between writes of rows, s
 
 private:
     void warn(const std::string& message, const std::string& description) const;
@@ -46,7 +55,8 @@ private:
     std::string pathLogs;
     std::unique_ptr<FileWriter> file;
     std::string header;
-    std::string line;
+    std::string line;             // the rows built and not yet written, whole lines
+    float flushedAt = 0.0f;       // `timer` at the last write of rows
     bool firstLine = true;
     float timer = 0.0f;
     float logTimeStep = 0.0f;

@@ -277,6 +277,7 @@ TEST_F(FlightModel, LoggedTorquesAreTruncatedTowardZero)
     hp->ail_torq = -12.7f;
     hp->telemetry();
     hp->heliLogger->writeCycle();
+    hp->heliLogger->flush();
     std::string table = dir.read("Logs/heliLogger.txt");
     auto second = table.substr(table.find('\n') + 1);
     auto fields = second.substr(second.find(';') + 1);

@@ -313,6 +313,7 @@ TEST_F(MotorTest, TableHasSixColumnsAndTruncatedSpeeds)
     Motor::rpm_r = 1000.0f;
     Motor::output = 0.5f;
     motor->getRpm(100.0f, 10.0f, 0.02f);
+    motor->closeLogger();  // writes the rows still in memory
 
     const auto rows = lines(table());
     ASSERT_EQ(rows.size(), 2u);
@@ -345,6 +346,7 @@ TEST_F(MotorTest, RowsArePacedByTheLogStep)
     // (the 0.1 and 0.2 crossings fall at step 5 or 6 and 10 or 11, the 0.3 one after step 13).
     for (int i = 0; i < 13; ++i)
         motor->getRpm(0.0f, 0.0f, 0.02f);
+    motor->closeLogger();
     EXPECT_EQ(lines(table()).size(), 1u + 3u);
 }
 
@@ -357,11 +359,11 @@ TEST_F(MotorTest, StrikeWithClosedTableStopsRows)
     motor->getRpm(0.0f, 0.0f, 0.02f);
     for (int i = 0; i < 5; ++i)  // a strike alone still writes rows
         motor->getRpm(0.0f, 0.0f, 0.02f);
+
+    motor->closeLogger();  // writes the rows still in memory
+    EXPECT_TRUE(motor->closeLogs);
     const size_t beforeClose = lines(table()).size();
     EXPECT_EQ(beforeClose, 1u + 2u);
-
-    motor->closeLogger();
-    EXPECT_TRUE(motor->closeLogs);
     log.clear();
     for (int i = 0; i < 10; ++i)
         motor->getRpm(0.0f, 0.0f, 0.02f);
