@@ -1,6 +1,8 @@
 // A process that keeps saving settings is killed at random moments: every settings file that
 // was complete before a kill is complete afterwards (some version the writer wrote whole, never
-// an older one), and the writers' temporaries do not pile up.
+// an older one), and the writers' temporaries do not pile up. A flight with its telemetry tables
+// on is killed the same way: the tables hold whole rows up to at most the last second.
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -12,7 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include "ChildProcess.h"
+#include "app/HeadlessSim.h"
+#include "app/Scenes.h"
+#include "flight/Heli_physics.h"
+#include "logging/Logger.h"
 #include "engine/NumberText.h"
 #include "flight/HeliProfile.h"
 #include "storage/SavePrefs.h"
@@ -170,6 +178,109 @@ TEST(KillTest, NextWriterRemovesOnlyItsOwnLeftovers)
     EXPECT_TRUE(fs::is_symlink(settings / "CamPrefs.txt.bbbbbbbb.tmp"));
     EXPECT_EQ(dir.read("outside.txt"), "linked to");
     EXPECT_EQ(dir.read("settings/CamPrefs.txt"), "camera_zoom=30\n");
+}
+
+struct Table {
+    const char* name;
+    float logStep;  // s
+};
+
+// Rows of `text` that are whole: as many cells as the header. `cut` tells whether the text ends
+// inside a row; that may happen only where Linux stops a write that SIGKILL interrupts: at a
+// 4096-byte page boundary of the file, never where a write of the logger ends.
+struct TableText {
+    std::vector<std::string> rows;
+    bool cut = false;
+    std::string fault;  // empty when the text is a header and whole rows (or such a cut)
+};
+
+TableText readTable(const std::string& text)
+{
+    TableText table;
+    const std::size_t headerEnd = text.find('\n');
+    if (headerEnd == std::string::npos) {
+        table.fault = text.empty() ? "" : "header in part";
+        return table;
+    }
+    const auto cells = [](std::string_view line) { return std::count(line.begin(), line.end(), ';'); };
+    const auto columns = cells(std::string_view(text).substr(0, headerEnd));
+    std::size_t pos = headerEnd + 1;
+    for (std::size_t end; (end = text.find('\n', pos)) != std::string::npos; pos = end + 1) {
+        const std::string_view line = std::string_view(text).substr(pos, end - pos);
+        if (cells(line) != columns || line.back() != ';') {
+            table.fault = "row " + std::to_string(table.rows.size() + 1) + " is not whole: " + std::string(line);
+            return table;
+        }
+        table.rows.emplace_back(line);
+    }
+    if (pos < text.size()) {
+        table.cut = true;
+        if (text.size() % 4096 != 0)
+            table.fault = "the table ends inside a row at byte " + std::to_string(text.size());
+    }
+    return table;
+}
+
+TEST(KillTest, TelemetryTablesLoseAtMostTheLastSecond)
+{
+    testsupport::TempDataDir dir;
+    testsupport::LocaleGuard c("C");
+    constexpr int flightKills = 60;
+    const Table tables[] = {{"heliLogger", 0.01f}, {"powerLogger", 0.05f}, {"MotorLogger", 0.1f}};
+
+    // The child's count of physics steps done, in memory shared with this process.
+    void* shared = mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* steps = new (shared) std::atomic<long>(0);
+
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> delay(2000, 40000);  // µs
+    int cuts = 0;
+    int longFlights = 0;
+    for (int k = 0; k < flightKills; ++k) {
+        steps->store(0);
+        pid_t child = reliability::startChild([steps] {
+            app::HeadlessSim sim;
+            if (!sim.startFlight(true))
+                _exit(4);
+            const app::HoverPilot pilot;
+            for (long n = 1;; ++n) {
+                pilot.fly(sim);
+                sim.step();
+                steps->store(n);
+            }
+        });
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the flight stopped on its own at kill " << k;
+
+        const long done = steps->load();
+        if (done == 0)
+            continue;  // killed before the first step: the tables may not exist yet
+        const float flown = static_cast<float>(done) * app::physicsStep;
+        longFlights += flown > 2.0f * Logger::flushInterval;
+        for (const Table& t : tables) {
+            SCOPED_TRACE(std::string(t.name) + " after kill " + std::to_string(k) + ", " + std::to_string(flown) + " s");
+            const TableText table = readTable(dir.read("Logs/" + std::string(t.name) + ".txt"));
+            ASSERT_EQ(table.fault, "");
+            cuts += table.cut;
+            // Rows come every log step from the first step on; those of the last second may be lost.
+            const float lost = (flown - Logger::flushInterval) / t.logStep;
+            EXPECT_GE(static_cast<float>(table.rows.size()) + 2.0f, lost);
+            if (std::string(t.name) == "heliLogger" && !table.rows.empty()) {
+                const float lastTime = std::stof(table.rows.back());
+                EXPECT_GE(lastTime + Logger::flushInterval + 0.02f, flown) << "the last row's time";
+            }
+        }
+    }
+    munmap(shared, sizeof(std::atomic<long>));
+    std::cout << "[ figures  ] " << flightKills << " kills of a flight, " << longFlights << " after more than "
+              << 2.0f * Logger::flushInterval << " s of flight; " << cuts
+              << " tables cut inside a row by the kernel at a page boundary\n";
+    EXPECT_GT(longFlights, flightKills / 4) << "too few flights ran long enough to test the last second";
 }
 
 } // namespace
