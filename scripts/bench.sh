@@ -3,18 +3,30 @@
 #   1. the whole flight step beside the bare world step of the same bodies, and their ratio,
 #      with the telemetry tables off and on (helisim-bench);
 #   2. the headless real-time factor: simulated seconds per wall second of helisim-headless
-#      flying a scripted minute in the flight scene, telemetry off and on, and its peak memory;
+#      flying the scripted flight for 10 minutes in the flight scene, telemetry off and on, and
+#      its peak memory;
 #   3. under Xvfb at 1280x720 with llvmpipe on one core (LP_NUM_THREADS=1, taskset): frames per
 #      second of the flight scene for each field and helicopter, CPU time per frame split into
 #      simulation, rendering and UI, time from process start to the first frame, and the peak
-#      resident memory of the simulator in the flight scene (helisim-framebench).
+#      resident memory of the simulator in the flight scene (helisim-framebench);
+#   4. the real helisim in its flight scene on each field beside CRRCSim's helicopter model, on
+#      one Xvfb at 1280x720, llvmpipe with one thread, one core: frames per second, CPU time per
+#      frame, peak resident memory, and helisim's shares of CRRCSim's (scripts/side-by-side.sh).
 # Usage: scripts/bench.sh [CORE]   (CORE: the core for the single-core figures, default the last)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" Release helisim-bench helisim-headless helisim-framebench >/dev/null
+"$root/scripts/build.sh" Release helisim helisim-bench helisim-headless helisim-framebench >/dev/null
+if ! command -v xdotool >/dev/null || [ ! -x /usr/games/crrcsim ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends crrcsim xdotool >/dev/null
+fi
 bin="$root/build/release"
 core="${1:-$(( $(nproc) - 1 ))}"
+
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+script="$root/bench/hover-minute.txt"
+script_name="bench/hover-minute.txt"
 
 echo "Machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2), $(free -g | awk '/Mem:/{print $2}') GiB"
 echo "Single-core figures on core $core; load average now: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -25,25 +37,23 @@ taskset -c "$core" "$bin/bench/helisim-bench" --benchmark_filter='^(FlightStep|F
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 echo
 
-echo "== 2. Headless real-time factor: helisim-headless flying a scripted minute (best of 5)"
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
-script="$root/bench/hover-minute.txt"
+flight_seconds=600
+echo "== 2. Headless real-time factor: helisim-headless flying $script_name for $flight_seconds s (best of 3)"
 for telemetry in off on; do
     best=""
-    for _ in 1 2 3 4 5; do
+    for _ in 1 2 3; do
         start=$(date +%s%N)
-        (cd "$data" && taskset -c "$core" "$bin/tools/helisim-headless" --scene Field --seconds 60 --script "$script" \
-            --telemetry "$telemetry")
+        (cd "$data" && taskset -c "$core" "$bin/tools/helisim-headless" --scene Field --seconds "$flight_seconds" \
+            --script "$script" --telemetry "$telemetry")
         end=$(date +%s%N)
         ms=$(( (end - start) / 1000000 ))
         if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
     done
-    awk -v ms="$best" -v t="$telemetry" \
-        'BEGIN { printf "telemetry %-3s  %6d ms for 60 s of flight  real-time factor %7.0f\n", t, ms, 60000 / ms }'
+    awk -v ms="$best" -v t="$telemetry" -v s="$flight_seconds" \
+        'BEGIN { printf "telemetry %-3s  %6d ms for %d s of flight  real-time factor %7.0f\n", t, ms, s, s * 1000 / ms }'
 done
 if [ -x /usr/bin/time ]; then
-    rss=$( (cd "$data" && /usr/bin/time -f '%M' "$bin/tools/helisim-headless" --scene Field --seconds 60 \
+    rss=$( (cd "$data" && /usr/bin/time -f '%M' "$bin/tools/helisim-headless" --scene Field --seconds "$flight_seconds" \
         --script "$script" --telemetry off) 2>&1 | tail -1)
     echo "peak resident memory of helisim-headless in the flight scene: $(( rss / 1024 )) MiB"
 fi
@@ -53,3 +63,7 @@ echo
 
 echo "== 3. Window front-end under Xvfb 1280x720, llvmpipe, LP_NUM_THREADS=1, core $core"
 LP_NUM_THREADS=1 "$root/scripts/with-display.sh" taskset -c "$core" "$bin/bench/helisim-framebench"
+echo
+
+echo "== 4. The real helisim in its flight scene beside CRRCSim's heli.xml: Xvfb 1280x720, LP_NUM_THREADS=1, core $core"
+"$root/scripts/with-display.sh" "$root/scripts/side-by-side.sh" "$core" "$bin/helisim"
