@@ -8,8 +8,13 @@ struct PhysicsSettings {
     int solverIterations = 10;
     // The passes stop early once the sum of the squared impulse changes of a pass falls below
     // this, (N s)²; 0 runs every pass. At 1e-10 a pass changes no impulse by more than about
-    // 1e-5 N s: the joints hold as with every pass, and the solver costs about 40 % less.
+    // 1e-5 N s: the joints and contacts hold as with every pass, and the solver costs about
+    // 40 % less. This one holds in steps with a contact (points in any contact manifold).
     float solverResidualThreshold = 1e-10f;
+    // The same in steps without any contact, (N s)²: joints alone (the helicopter in the air)
+    // settle at 1e-7 (3e-4 N s a pass) as with every pass, within a few cm over a minute of
+    // the scripted flights, with about 30 % fewer passes than at 1e-10.
+    float solverResidualThresholdJointsOnly = 1e-7f;
     // Grow each moving body's bounding box by its motion over the coming step, bool. With it a
     // body about to touch down meets the ground a step early, through contacts still apart.
     bool sweptBounds = true;

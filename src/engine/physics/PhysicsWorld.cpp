@@ -181,6 +181,37 @@ int depthOf(const Transform& t)
     return depth;
 }
 
+// Bullet's world, choosing the solver's residual stop once the step's contacts are known: the
+// joints alone settle with the looser one, contacts keep the tighter.
+class ContactAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    ContactAwareWorld(btCollisionDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                      btConstraintSolver* solver, btCollisionConfiguration* configuration, const PhysicsSettings& settings)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), settings_(settings)
+    {
+    }
+
+protected:
+    void solveConstraints(btContactSolverInfo& solverInfo) override
+    {
+        solverInfo.m_leastSquaresResidualThreshold =
+            anyContact() ? settings_.solverResidualThreshold : settings_.solverResidualThresholdJointsOnly;
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    }
+
+private:
+    bool anyContact()
+    {
+        btDispatcher* d = getDispatcher();
+        for (int i = 0, n = d->getNumManifolds(); i < n; ++i)
+            if (d->getManifoldByIndexInternal(i)->getNumContacts() > 0)
+                return true;
+        return false;
+    }
+
+    const PhysicsSettings& settings_;
+};
+
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -191,7 +222,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    ContactAwareWorld world{&dispatcher, &broadphase, &solver, &configuration, settings};
     btRigidBody fixedBody{0.0f, nullptr, nullptr};  // the world end of joints with no connected body
 
     glm::vec3 gravity{0.0f, -PhysicsWorld::defaultGravity, 0.0f};
@@ -223,7 +254,6 @@ struct PhysicsWorld::Impl {
         world.setGravity(toBt(gravity));
         btContactSolverInfo& solverInfo = world.getSolverInfo();
         solverInfo.m_numIterations = std::max(1, settings.solverIterations);
-        solverInfo.m_leastSquaresResidualThreshold = settings.solverResidualThreshold;
         world.getDispatchInfo().m_useContinuous = settings.sweptBounds;
         // Static objects sleep, so only moving bodies have their bounds updated each step;
         // a static object that moves is updated where it is placed.
