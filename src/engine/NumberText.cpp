@@ -166,10 +166,24 @@ void NumberText::append(std::string& out, float value)
         out += value < 0 ? "-Infinity" : "Infinity";
         return;
     }
+    // The text of printf's "%.7G" (to_chars is exact and rounds as printf does), about ten
+    // times faster: telemetry writes some twenty numbers a physics step.
     char buffer[32];
-    int n = std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
-    if (n > 0)
-        out.append(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 7);
+    if (error != std::errc())
+        return;
+    const std::size_t start = out.size();
+    out.append(buffer, end);
+    const char* decimal = std::localeconv()->decimal_point;
+    for (std::size_t i = start; i < out.size(); ++i) {
+        if (out[i] == 'e') {
+            out[i] = 'E';
+        } else if (out[i] == '.' && decimal && *decimal && (decimal[0] != '.' || decimal[1])) {
+            out.replace(i, 1, decimal);
+            i += std::char_traits<char>::length(decimal) - 1;
+        }
+    }
 }
 
 std::string NumberText::formatInvariant(float value)

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 #include <cstdint>
 #include <limits>
 
@@ -31,6 +34,36 @@ TEST(NumberText, FormatsGeneralSevenDigitText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumberText::format(c.value), c.text) << c.text;
+}
+
+// The text is printf's "%.7G" in the current locale, for every kind of float: random bit
+// patterns over all exponents, whole numbers, and values next to rounding and format edges.
+TEST(NumberText, FormatsAsPrintfSevenDigitsInEachLocale)
+{
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, 0.1f, 9999999.0f, 9999999.5f, 99999995.0f, 1e-4f, 9.9999995e-5f,
+                                 1e-5f, 123456.75f, 0.5f, 2.5e-45f, std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min()};
+    for (int i = -149; i < 128; ++i)
+        values.push_back(std::ldexp(1.0f, i));
+    std::uint32_t bits = 12345u;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;  // every exponent and sign
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v))
+            values.push_back(v);
+        values.push_back(static_cast<float>(static_cast<std::int32_t>(bits >> 8) - (1 << 23)));
+    }
+    for (const char* name : {"C", testsupport::decimalCommaLocale}) {
+        LocaleGuard locale(name);
+        if (!locale.ok())
+            continue;
+        for (float v : values) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%.7G", static_cast<double>(v));
+            ASSERT_EQ(NumberText::format(v), expected) << name << " " << std::hexfloat << v;
+        }
+    }
 }
 
 TEST(NumberText, SevenDigitValuesRoundTrip)
