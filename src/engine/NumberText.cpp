@@ -156,7 +156,15 @@ std::string NumberText::format(float value)
     return text;
 }
 
-void NumberText::append(std::string& out, float value)
+const char* NumberText::decimalPoint()
+{
+    const char* dp = std::localeconv()->decimal_point;
+    return dp && *dp ? dp : ".";
+}
+
+void NumberText::append(std::string& out, float value) { append(out, value, decimalPoint()); }
+
+void NumberText::append(std::string& out, float value, const char* decimal)
 {
     if (std::isnan(value)) {
         out += "NaN";
@@ -166,24 +174,27 @@ void NumberText::append(std::string& out, float value)
         out += value < 0 ? "-Infinity" : "Infinity";
         return;
     }
-    // The text of printf's "%.7G" (to_chars is exact and rounds as printf does), about ten
-    // times faster: telemetry writes some twenty numbers a physics step.
+    // The text of printf's "%.7G" (to_chars is exact and rounds as printf does), several times
+    // faster: telemetry writes some twenty numbers a physics step.
     char buffer[32];
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 7);
     if (error != std::errc())
         return;
-    const std::size_t start = out.size();
-    out.append(buffer, end);
-    const char* decimal = std::localeconv()->decimal_point;
-    for (std::size_t i = start; i < out.size(); ++i) {
-        if (out[i] == 'e') {
-            out[i] = 'E';
-        } else if (out[i] == '.' && decimal && *decimal && (decimal[0] != '.' || decimal[1])) {
-            out.replace(i, 1, decimal);
-            i += std::char_traits<char>::length(decimal) - 1;
-        }
+    char* point = nullptr;
+    for (char* c = buffer; c != end; ++c) {
+        if (*c == '.')
+            point = c;
+        else if (*c == 'e')
+            *c = 'E';
     }
+    if (!point || (decimal[0] == '.' && decimal[1] == '\0')) {
+        out.append(buffer, end);
+        return;
+    }
+    out.append(buffer, point);
+    out += decimal;
+    out.append(point + 1, end);
 }
 
 std::string NumberText::formatInvariant(float value)

@@ -26,6 +26,10 @@ public:
     static std::string format(float value);
     // Appends format(value) to `out` (no allocation once `out` has room).
     static void append(std::string& out, float value);
+    // The same with the locale's decimal separator given (`decimalPoint()`, for many numbers).
+    static void append(std::string& out, float value, const char* decimal);
+    // The current locale's decimal separator, never empty; valid until the locale changes.
+    static const char* decimalPoint();
     // Whatever the locale: "." as decimal separator, otherwise as format().
     static std::string formatInvariant(float value);
 

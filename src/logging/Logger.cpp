@@ -102,8 +102,9 @@ void Logger::writeCycle()
         reportWrite("can't write - ", {});
         return;
     }
+    const char* decimal = engine::NumberText::decimalPoint();
     for (float value : row) {
-        engine::NumberText::append(line, value);
+        engine::NumberText::append(line, value, decimal);
         line += ';';
     }
     line += '\n';
