@@ -5,6 +5,8 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -156,6 +158,90 @@ std::string NumberText::format(float value)
     return text;
 }
 
+namespace {
+
+// printf's "%.7G" text of a float of magnitude 1e-4 up to 1e7 (plain notation), worked out with
+// whole numbers: a = m * 2^q exactly, the 7 digits are a * 10^(6 - E) rounded half to even
+// (as printf rounds in the default rounding mode). nullptr for other values, and for those
+// that round up to 1e7.
+char* formatPlainSevenDigits(char* out, float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23) & 0xffu);
+    if (biased == 0 || biased == 0xff)
+        return nullptr;  // zero, subnormal, infinite or NaN
+    const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+    const int e2 = biased - 127;  // a in [2^e2, 2^(e2 + 1))
+    const int shift = 23 - e2;    // a = m / 2^shift
+    if (shift < 0 || shift > 60)
+        return nullptr;
+    static constexpr std::uint64_t powers[] = {1,      10,      100,      1000,      10000,     100000,
+                                               1000000, 10000000, 100000000, 1000000000, 10000000000};
+    // E = floor(log10(a)): a first guess from the binary exponent, then corrected.
+    int E = (e2 * 78913) >> 18;
+    std::uint64_t scaled = 0;
+    std::uint64_t whole = 0;
+    for (int tries = 0; tries < 3; ++tries) {
+        if (E > 6 || E < -4)
+            return nullptr;
+        scaled = m * powers[6 - E];  // below 2^58
+        whole = scaled >> shift;
+        if (whole >= 10000000)
+            ++E;
+        else if (whole < 1000000)
+            --E;
+        else
+            break;
+    }
+    if (whole < 1000000 || whole >= 10000000)
+        return nullptr;
+    std::uint64_t digits = whole;
+    if (shift > 0) {
+        const std::uint64_t rest = scaled & ((std::uint64_t(1) << shift) - 1);
+        const std::uint64_t half = std::uint64_t(1) << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1)))
+            ++digits;
+    }
+    if (digits == 10000000) {
+        if (E == 6)
+            return nullptr;  // 1E+07
+        digits = 1000000;
+        ++E;
+    }
+    char text[7];
+    for (int i = 6; i >= 0; --i) {
+        text[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    int last = 6;  // the last digit kept: trailing zeros go
+    if (bits >> 31)
+        *out++ = '-';
+    if (E >= 0) {
+        while (last > E && text[last] == '0')
+            --last;
+        for (int i = 0; i <= E; ++i)
+            *out++ = text[i];
+        if (last > E) {
+            *out++ = '.';
+            for (int i = E + 1; i <= last; ++i)
+                *out++ = text[i];
+        }
+    } else {
+        while (text[last] == '0')
+            --last;
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -1; i > E; --i)
+            *out++ = '0';
+        for (int i = 0; i <= last; ++i)
+            *out++ = text[i];
+    }
+    return out;
+}
+
+} // namespace
+
 const char* NumberText::decimalPoint()
 {
     const char* dp = std::localeconv()->decimal_point;
@@ -174,13 +260,18 @@ void NumberText::append(std::string& out, float value, const char* decimal)
         out += value < 0 ? "-Infinity" : "Infinity";
         return;
     }
-    // The text of printf's "%.7G" (to_chars is exact and rounds as printf does), several times
-    // faster: telemetry writes some twenty numbers a physics step.
+    // The text of printf's "%.7G", several times faster: telemetry writes some twenty numbers
+    // a physics step. Plain magnitudes with whole numbers, the rest with to_chars (exact, and
+    // rounding as printf does).
     char buffer[32];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 7);
-    if (error != std::errc())
-        return;
+    char* end = formatPlainSevenDigits(buffer, value);
+    if (!end) {
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 7);
+        if (result.ec != std::errc())
+            return;
+        end = result.ptr;
+    }
     char* point = nullptr;
     for (char* c = buffer; c != end; ++c) {
         if (*c == '.')

@@ -53,6 +53,12 @@ TEST(NumberText, FormatsAsPrintfSevenDigitsInEachLocale)
         if (std::isfinite(v))
             values.push_back(v);
         values.push_back(static_cast<float>(static_cast<std::int32_t>(bits >> 8) - (1 << 23)));
+        // Plain magnitudes (1e-4 to 1e7) with any mantissa, and exact halves, where rounding ties.
+        const std::uint32_t plain = (bits & 0x807fffffu) | ((113u + (bits >> 11) % 40u) << 23);
+        std::memcpy(&v, &plain, sizeof v);
+        values.push_back(v);
+        values.push_back(static_cast<float>(bits % 16000000u) + 0.5f);
+        values.push_back(static_cast<float>(bits % 16000u) / 1024.0f);
     }
     for (const char* name : {"C", testsupport::decimalCommaLocale}) {
         LocaleGuard locale(name);
