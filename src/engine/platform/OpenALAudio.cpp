@@ -98,7 +98,7 @@ bool OpenALAudio::open()
                                          ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
                                          ALC_FREQUENCY,            settings_.loopbackSampleRate,
                                          ALC_HRTF_SOFT,            ALC_FALSE,
-                                         ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+                                         ALC_OUTPUT_LIMITER_SOFT,  settings_.loopbackLimiter ? ALC_TRUE : ALC_FALSE,
                                          0};
             if (!(context_ = alcCreateContext(device_, attributes)))
                 failure = "the loopback device gave no context (ALC error " + hex(alcGetError(device_)) + ")";

@@ -35,6 +35,7 @@ struct OpenALAudioSettings {
     float maxGain = 2.0f;           // gain factor; source volumes above it are held at it
     int loopbackSampleRate = 48000; // Hz, float output of the loopback device
     int loopbackChannels = 1;       // 1 mono, 2 stereo (interleaved left, right)
+    bool loopbackLimiter = false;   // keep the loopback mix within full scale, as a sound card does
 };
 
 class OpenALAudio : public FrontendLayer {
@@ -43,7 +44,8 @@ public:
     explicit OpenALAudio(OpenALAudioSettings settings = {});
     // A named output device; a name no driver knows fails to open like a missing sound card.
     OpenALAudio(std::string deviceName, OpenALAudioSettings settings);
-    // A device that renders on request through render(): float samples, HRTF and limiter off.
+    // A device that renders on request through render(): float samples, HRTF off, the output
+    // limiter as set.
     static std::unique_ptr<OpenALAudio> loopback(OpenALAudioSettings settings = {});
     ~OpenALAudio() override;
     OpenALAudio(const OpenALAudio&) = delete;
