@@ -34,10 +34,10 @@ namespace {
 using engine::GameObject;
 
 // The pilot's ears: the gain that brings the levelled clips back to a full mix (a hover about
-// -18 dBFS RMS, a collective punch about -9), and a Doppler shift of a quarter of the real
-// one, heard but not overdone.
+// -18 dBFS RMS, a collective punch about -9), and half the real Doppler shift: a fast pass
+// at 30 m/s swings about a semitone and a half.
 constexpr float listenerGain = 14.0f;
-constexpr float dopplerFactor = 0.25f;
+constexpr float dopplerFactor = 0.5f;
 using engine::Scene;
 
 void addBox(Scene& scene, GameObject* parent, const char* name, const glm::vec3& localPos, const glm::vec3& size)

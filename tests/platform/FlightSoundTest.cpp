@@ -13,6 +13,8 @@
 #include "app/HeadlessSim.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/OpenALAudio.h"
@@ -256,12 +258,16 @@ TEST_F(FlightSound, APassingHelicopterRisesThenFalls)
     };
     const double still = whine();
     // The pilot stands behind the take-off spot, on the -z side.
-    const float speedOfSound = 343.3f, factor = 0.25f;
+    const engine::AudioListener* ears = sim.scene()->findComponent<engine::AudioListener>();
+    ASSERT_NE(ears, nullptr);
+    const glm::vec3 pilot = ears->transform().position();
+    const float speedOfSound = 343.3f, factor = ears->dopplerFactor;
+    ASSERT_GT(factor, 0.1f);
     for (float towards : {20.0f, -20.0f}) {
         heli().CG_rb->setVelocity(glm::vec3(0.0f, 0.0f, -towards));
         sim.frame(frame);
         const glm::vec3 v = heli().audioS->velocity;
-        const glm::vec3 toPilot = glm::normalize(glm::vec3(0.0f, 1.7f, -10.0f) - heli().transform().position());
+        const glm::vec3 toPilot = glm::normalize(pilot - heli().transform().position());
         const double expected = speedOfSound / (speedOfSound - factor * glm::dot(v, toPilot));
         const double shift = whine() / still;
         EXPECT_NEAR(shift, expected, 0.002) << "towards " << towards;
