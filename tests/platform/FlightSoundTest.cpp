@@ -17,7 +17,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/platform/OpenALAudio.h"
+#include "platform/OpenALAudio.h"
 #include "flight/Heli_physics.h"
 #include "presentation/HeliSounds.h"
 #include "rotor/CollisionDetector.h"
@@ -116,8 +116,9 @@ protected:
             sim.frame(frame);
         }
         ASSERT_NE(sim.flight(), nullptr);
-        if (liftOff)
+        if (liftOff) {
             ASSERT_NEAR(sim.flight()->transform().position().y, pilot.settings().height, 1.5f);
+        }
     }
 
     Heli_physics& heli() { return *sim.flight(); }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/OpenALAudio.h"
+#include "platform/OpenALAudio.h"
 #include "headless/Runner.h"
 #include "headless/audio/AudioModule.h"
 
