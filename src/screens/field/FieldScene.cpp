@@ -34,9 +34,9 @@ namespace {
 using engine::GameObject;
 
 // The pilot's ears: the gain that brings the levelled clips back to a full mix (a hover about
-// -18 dBFS RMS, a collective punch about -9), and half the real Doppler shift: a fast pass
+// -15 dBFS RMS, a collective punch about -6), and half the real Doppler shift: a fast pass
 // at 30 m/s swings about a semitone and a half.
-constexpr float listenerGain = 14.0f;
+constexpr float listenerGain = 20.0f;
 constexpr float dopplerFactor = 0.5f;
 using engine::Scene;
 
