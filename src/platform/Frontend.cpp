@@ -151,6 +151,7 @@ void Frontend::run(Application& app)
 {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto deadline = last;  // when the next frame is due
     float frameTime = 0.0f;
     while (true) {
         auto frameStart = Clock::now();
@@ -161,8 +162,14 @@ void Frontend::run(Application& app)
         int target = Platform::quality().targetFrameRate;
         if (target <= 0)
             target = defaultFrameRate;
-        std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                       std::chrono::duration<double>(1.0 / target)));
+        // Frames are due on a fixed beat, so that a late wake-up is made up by the next frame
+        // instead of adding to every frame; a frame later than one period starts a new beat.
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+        deadline += period;
+        const auto now = Clock::now();
+        if (deadline < now - period)
+            deadline = now;
+        std::this_thread::sleep_until(deadline);
     }
 }
 

@@ -162,10 +162,13 @@ void ImGuiLayer::rebuildFonts(float scale)
         // (its first frame would otherwise make them and upload the atlas a second time).
         ImGui_ImplOpenGL3_CreateDeviceObjects();
         deviceObjects_ = true;
-        return;
+    } else {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
     }
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    // The texture holds the atlas now: its pixels in memory (an alpha and a colour copy, some
+    // 10 MiB) are not needed again until the fonts are rebuilt.
+    io.Fonts->ClearTexData();
 }
 
 ImFont* ImGuiLayer::fontFor(float pixels) const
