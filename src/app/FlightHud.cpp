@@ -66,7 +66,7 @@ FlightHud buildFlightHud(engine::Scene& scene)
     throttleLabel.text = "Throttle";
     throttleLabel.fontSize = minimumFontSize;
 
-    auto& toggle = ui::addWidget<ui::Toggle>(canvas, "enableJoyStick", {ui::Anchor::TopLeft, {16, -14}, {300, 44}});
+    auto& toggle = ui::addWidget<ui::Toggle>(canvas, "enableJoyStick", {ui::Anchor::TopLeft, {16, -14}, {300, 52}});
     toggle.label = "On-screen sticks";
     toggle.fontSize = minimumFontSize;
     hud.enableJoyStick = &toggle;
@@ -80,7 +80,7 @@ FlightHud buildFlightHud(engine::Scene& scene)
     readout.fontSize = 28.0f;
     readout.alignment = ui::HAlign::Center;
     hud.text = &readout;
-    auto& fps = ui::addWidget<ui::Text>(canvas, "fps_text", {ui::Anchor::TopLeft, {16, -64}, {200, 34}});
+    auto& fps = ui::addWidget<ui::Text>(canvas, "fps_text", {ui::Anchor::TopLeft, {16, -72}, {200, 34}});
     fps.fontSize = minimumFontSize;
     hud.fps_text = &fps;
 
