@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/FieldScene.h"
+#include "screens/field/FieldScene.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"

@@ -1,0 +1,94 @@
+#include "screens/field/FlightHud.h"
+
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilder.h"
+#include "flight/Heli_physics.h"
+#include "screens/field/JoyStick_trigger.h"
+#include "radio/SquareJoystick.h"
+
+namespace app {
+namespace ui = engine::ui;
+
+namespace {
+
+// Canvas units: the smallest text that stays legible on a phone-sized window.
+constexpr float minimumFontSize = 26.0f;
+
+SquareJoystick* addStick(engine::GameObject& parent, const char* name, ui::Anchor anchor, glm::vec2 position)
+{
+    const float size = 240.0f;
+    auto& stick = ui::addWidget<SquareJoystick>(parent, name, {anchor, position, {size, size}});
+    // The stick reads its centre from its pivot: move the pivot to the square's middle and
+    // leave the square where the anchor put it.
+    ui::RectTransform& areaRect = stick.rectTransform();
+    areaRect.anchoredPosition += (glm::vec2(0.5f) - areaRect.pivot) * areaRect.sizeDelta;
+    areaRect.pivot = glm::vec2(0.5f);
+    auto* area = stick.gameObject().addComponent<ui::Image>();
+    area->color = {0.10f, 0.13f, 0.17f, 0.45f};
+    area->cornerRadius = 18.0f;
+    area->borderColor = {0.85f, 0.9f, 0.95f, 0.55f};
+    area->borderWidth = 2.0f;
+    area->raycastTarget = false;
+    auto& knob = ui::addWidget<ui::Image>(stick.gameObject(), std::string(name) + "_handle",
+                                           {ui::Anchor::Center, {0, 0}, {78, 78}});
+    knob.color = {0.92f, 0.95f, 0.98f, 0.8f};
+    knob.circle = true;
+    knob.raycastTarget = false;
+    stick.handle = &knob.rectTransform();
+    stick.handleLimit = 1.0f;
+    stick.deadZone = 0.02f;
+    return &stick;
+}
+
+} // namespace
+
+FlightHud buildFlightHud(engine::Scene& scene)
+{
+    FlightHud hud;
+    engine::GameObject& canvas = ui::createCanvas(scene, "Flight_canvas");
+
+    // Sticks and throttle live under one object that the toggle shows and hides.
+    engine::GameObject& sticks = ui::createUiObject(canvas, "Joysticks", {ui::Anchor::Stretch, {0, 0}, {0, 0}});
+    hud.joyStick_left = addStick(sticks, "joyStick_left", ui::Anchor::BottomLeft, {190, 170});
+    hud.joyStick_right = addStick(sticks, "joyStick_right", ui::Anchor::BottomRight, {-190, 170});
+    auto& throttle = ui::addWidget<ui::Slider>(sticks, "thrSlider", {ui::Anchor::Left, {30, -40}, {56, 300}});
+    throttle.direction = ui::SliderDirection::BottomToTop;
+    throttle.minValue = -1.0f;
+    throttle.maxValue = 1.0f;
+    throttle.setValueWithoutNotify(-1.0f);
+    hud.thrSlider = &throttle;
+    auto& throttleLabel = ui::addWidget<ui::Text>(sticks, "thrSlider_label", {ui::Anchor::Left, {22, 130}, {150, 32}});
+    throttleLabel.text = "Throttle";
+    throttleLabel.fontSize = minimumFontSize;
+
+    auto& toggle = ui::addWidget<ui::Toggle>(canvas, "enableJoyStick", {ui::Anchor::TopLeft, {16, -14}, {300, 52}});
+    toggle.label = "On-screen sticks";
+    toggle.fontSize = minimumFontSize;
+    hud.enableJoyStick = &toggle;
+
+    auto& menu = ui::addWidget<ui::Button>(canvas, "Back", {ui::Anchor::TopRight, {-16, -14}, {150, 52}});
+    menu.label = "Menu";
+    menu.fontSize = minimumFontSize;
+    hud.menuButton = &menu;
+
+    auto& readout = ui::addWidget<ui::Text>(canvas, "text", {ui::Anchor::Top, {0, -16}, {560, 40}});
+    readout.fontSize = 28.0f;
+    readout.alignment = ui::HAlign::Center;
+    hud.text = &readout;
+    auto& fps = ui::addWidget<ui::Text>(canvas, "fps_text", {ui::Anchor::TopLeft, {16, -72}, {200, 34}});
+    fps.fontSize = minimumFontSize;
+    hud.fps_text = &fps;
+
+    auto* trigger = canvas.addComponent<JoyStick_trigger>();
+    trigger->tr = &sticks.transform();
+    trigger->toggle = &toggle;
+    toggle.onValueChanged.addListener([trigger](bool) { trigger->ShowHideJoy(); });
+    return hud;
+}
+
+} // namespace app
