@@ -91,7 +91,9 @@ public:
     engine::Transform* trotor = nullptr;
     engine::Transform* trotor_center = nullptr;
     engine::RigidBody* tusha = nullptr;  // fuselage body
-    engine::HingeJoint* rotor_model_hinge = nullptr;  // holds the visible rotor; handed to the strike detector
+    // Holds the visible rotor; handed to the strike detector at start and not read after (a
+    // broken joint is destroyed).
+    engine::HingeJoint* rotor_model_hinge = nullptr;
     FlightModelSettings flightModel;
 
     // Channels (-1..1) after shaping.

@@ -10,7 +10,9 @@
 #include "app/Scenes.h"
 #include "app/TraceSample.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -235,8 +237,9 @@ TEST_F(FlightScene, AStruckRotorBreaksAwayAndTheWreckComesToRest)
     Heli_physics* h = heli();
     h->transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     h->transform().setPosition({0, 0.9f, 0});
-    engine::HingeJoint* visibleRotor = h->rotor_model_hinge;
+    engine::GameObject* visibleRotor = engine::SceneManager::activeScene()->findWithTag("rotor_model");
     ASSERT_NE(visibleRotor, nullptr);
+    ASSERT_EQ(h->rotor_model_hinge, visibleRotor->getComponent<engine::HingeJoint>());
     for (int i = 0; i < 300 && !CollisionDetector::crash_main_rotor; ++i)
         step();
     ASSERT_TRUE(CollisionDetector::crash_main_rotor);
@@ -247,7 +250,8 @@ TEST_F(FlightScene, AStruckRotorBreaksAwayAndTheWreckComesToRest)
         EXPECT_EQ(h->Lift, 0.0f);
     }
     EXPECT_LT(fastestYaw, 2.0f);
-    EXPECT_TRUE(visibleRotor->broken()) << "the visible rotor stays on the mast";
+    // A broken joint leaves the world and its component is destroyed.
+    EXPECT_EQ(visibleRotor->getComponent<engine::HingeJoint>(), nullptr) << "the visible rotor stays on the mast";
 }
 
 TEST_F(FlightScene, TheTailThrustNeverReversesWhenTheYawTermTakesTheRotorSpeedBelowZero)
