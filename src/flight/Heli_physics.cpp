@@ -362,20 +362,25 @@ void Heli_physics::stickInput()
         float slider = sliderValue();
         Throttle = shapeOnScreen(slider > 0.1f ? std::clamp(slider, -1.0f, 1.0f) : -1.0f, tx.exp_t, tx.rev_t);
     } else {
-        auto shaped = [](engine::AxisReader& reader, const std::string& axis, float offset, float maxEnd,
-                         float minEnd, std::int32_t expo, float reverse) {
-            return shapeChannel(reader.read(axis), offset, maxEnd, minEnd, expo, reverse, true);
+        auto shaped = [](ShapedChannel& channel, engine::AxisReader& reader, const std::string& axis, float offset,
+                         float maxEnd, float minEnd, std::int32_t expo, float reverse) {
+            return channel(reader.read(axis), offset, maxEnd, minEnd, expo, reverse, true);
         };
-        Pitch = shaped(pitchAxis_, tx.Pitch_axis, tx.p_calib, tx.pitch_max, tx.pitch_min, tx.exp_p, tx.rev_p);
-        Rudder = shaped(rudderAxis_, tx.Rudder_axis, tx.r_calib, tx.rud_max, tx.rud_min, tx.exp_r, tx.rev_r);
-        Aileron = shaped(aileronAxis_, tx.Aileron_axis, tx.a_calib, tx.ail_max, tx.ail_min, tx.exp_a, tx.rev_a);
-        Elevator = shaped(elevatorAxis_, tx.Elevator_axis, tx.e_calib, tx.elev_max, tx.elev_min, tx.exp_e, tx.rev_e);
+        Pitch = shaped(shaped_[0], pitchAxis_, tx.Pitch_axis, tx.p_calib, tx.pitch_max, tx.pitch_min, tx.exp_p,
+                       tx.rev_p);
+        Rudder = shaped(shaped_[1], rudderAxis_, tx.Rudder_axis, tx.r_calib, tx.rud_max, tx.rud_min, tx.exp_r,
+                        tx.rev_r);
+        Aileron = shaped(shaped_[2], aileronAxis_, tx.Aileron_axis, tx.a_calib, tx.ail_max, tx.ail_min, tx.exp_a,
+                         tx.rev_a);
+        Elevator = shaped(shaped_[3], elevatorAxis_, tx.Elevator_axis, tx.e_calib, tx.elev_max, tx.elev_min,
+                          tx.exp_e, tx.rev_e);
         // The slider, once above 0.1, stands in for the throttle's scaled reading.
         const float slider = sliderValue();
         if (slider > 0.1f)
             Throttle = shapeChannel(slider, 0.0f, 1.0f, -1.0f, tx.exp_t, tx.rev_t, true);
         else
-            Throttle = shaped(throttleAxis_, tx.Throttle_axis, tx.t_calib, tx.thr_max, tx.thr_min, tx.exp_t, tx.rev_t);
+            Throttle = shaped(shaped_[4], throttleAxis_, tx.Throttle_axis, tx.t_calib, tx.thr_max, tx.thr_min,
+                              tx.exp_t, tx.rev_t);
     }
 
     if (Input::getKey(KeyCode::L))

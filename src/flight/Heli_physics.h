@@ -30,6 +30,7 @@
 #include "engine/AxisReader.h"
 #include "engine/Component.h"
 #include "flight/HeliProfile.h"
+#include "radio/ChannelShaping.h"
 #include "radio/TransmitterProfile.h"
 
 class Logger;
@@ -191,4 +192,5 @@ private:
 
     // The transmitter axes as stickInput reads them: pitch, rudder, aileron, elevator, throttle.
     engine::AxisReader pitchAxis_, rudderAxis_, aileronAxis_, elevatorAxis_, throttleAxis_;
+    ShapedChannel shaped_[5];  // pitch, rudder, aileron, elevator, throttle
 };

@@ -1,6 +1,7 @@
 #include "radio/ChannelShaping.h"
 
 #include <cmath>
+#include <cstring>
 
 float GetSign(float numb)
 {
@@ -48,4 +49,20 @@ float shapeChannel(float reading, float offset, float positiveEnd, float negativ
             s = -1.0f;
     }
     return Expo(s, expo) * reverse;
+}
+
+float ShapedChannel::operator()(float reading, float offset, float positiveEnd, float negativeEnd, std::int32_t expo,
+                                float reverse, bool clamp)
+{
+    const float inputs[] = {reading, offset, positiveEnd, negativeEnd, reverse};
+    std::array<std::uint32_t, 7> key{};
+    std::memcpy(key.data(), inputs, sizeof inputs);
+    key[5] = static_cast<std::uint32_t>(expo);
+    key[6] = clamp;
+    if (!valid_ || key != key_) {
+        value_ = shapeChannel(reading, offset, positiveEnd, negativeEnd, expo, reverse, clamp);
+        key_ = key;
+        valid_ = true;
+    }
+    return value_;
 }

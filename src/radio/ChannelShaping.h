@@ -2,6 +2,7 @@
 // Turning one input-axis reading into a channel value: centre offset, end-point scaling,
 // optional clamp, expo curve and reverse factor. The flight model and the transmitter setup
 // screen both shape their channels here.
+#include <array>
 #include <cstdint>
 
 // 1 for 0, otherwise +1 or -1 with the sign of numb.
@@ -21,3 +22,17 @@ float Expo(float tr_signal, std::int32_t expo);
 // an end point of the wrong sign scales by its magnitude.
 float shapeChannel(float reading, float offset, float positiveEnd, float negativeEnd, std::int32_t expo,
                    float reverse, bool clamp, float* calibratedOut = nullptr);
+
+// shapeChannel keeping its last inputs and result: the same inputs, bit for bit, give the kept
+// result without the expo curve's exponentials (the flight model shapes five channels a
+// physics step, and the sticks move far less often).
+class ShapedChannel {
+public:
+    float operator()(float reading, float offset, float positiveEnd, float negativeEnd, std::int32_t expo,
+                     float reverse, bool clamp);
+
+private:
+    std::array<std::uint32_t, 7> key_{};  // the inputs' bits
+    bool valid_ = false;
+    float value_ = 0.0f;
+};

@@ -125,4 +125,37 @@ TEST(Shaping, ZeroEndPointGivesAFiniteValue)
     EXPECT_FLOAT_EQ(shapeChannel(0.0f, 0.0f, 0.0f, -1.0f, 10, 1.0f, false), 0.0f);
 }
 
+// The kept result is the one shapeChannel gives for exactly these inputs: each input changed
+// on its own, back again, signed zero and NaN.
+TEST(ShapedChannel, GivesShapeChannelsResultForEveryChangeOfInput)
+{
+    struct Inputs {
+        float reading, offset, positiveEnd, negativeEnd;
+        std::int32_t expo;
+        float reverse;
+        bool clamp;
+    };
+    const Inputs sequence[] = {
+        {0.3f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},  {0.3f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},
+        {0.4f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},  {0.4f, 0.1f, 1.0f, -1.0f, 20, 1.0f, true},
+        {0.4f, 0.1f, 0.8f, -1.0f, 20, 1.0f, true},  {-0.4f, 0.1f, 0.8f, -0.5f, 20, 1.0f, true},
+        {-0.4f, 0.1f, 0.8f, -0.5f, 30, 1.0f, true}, {-0.4f, 0.1f, 0.8f, -0.5f, 30, -1.0f, true},
+        {2.0f, 0.0f, 1.0f, -1.0f, 30, -1.0f, true}, {2.0f, 0.0f, 1.0f, -1.0f, 30, -1.0f, false},
+        {0.0f, 0.0f, 1.0f, -1.0f, 30, -1.0f, false}, {-0.0f, 0.0f, 1.0f, -1.0f, 30, -1.0f, false},
+        {NAN, 0.0f, 1.0f, -1.0f, 30, 1.0f, true},   {0.3f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},
+    };
+    ShapedChannel channel;
+    for (const Inputs& in : sequence) {
+        const float expected = shapeChannel(in.reading, in.offset, in.positiveEnd, in.negativeEnd, in.expo, in.reverse,
+                                            in.clamp);
+        const float kept = channel(in.reading, in.offset, in.positiveEnd, in.negativeEnd, in.expo, in.reverse, in.clamp);
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(kept));
+        else
+            EXPECT_EQ(std::signbit(kept), std::signbit(expected)) << in.reading;
+        if (!std::isnan(expected))
+            EXPECT_EQ(kept, expected) << in.reading << " " << in.offset << " " << in.expo;
+    }
+}
+
 } // namespace
