@@ -34,7 +34,7 @@ echo
 
 echo "== 1. Flight step (scene \"Field\" in a steady hover) and the bare world step"
 taskset -c "$core" "$bin/bench/helisim-bench" --benchmark_filter='^(FlightStep|FlightStepLogging|BareWorldStep|HoverPilotSticks|MotorStep|GyroStep)$' \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 echo
 
 flight_seconds=600

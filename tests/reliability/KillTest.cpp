@@ -233,8 +233,11 @@ TEST(KillTest, TelemetryTablesLoseAtMostTheLastSecond)
     ASSERT_NE(shared, MAP_FAILED);
     auto* steps = new (shared) std::atomic<long>(0);
 
+    // Each flight is killed once it has flown a random number of steps, a random moment into
+    // the step after (so the moment does not hang on the machine's speed).
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> delay(2000, 40000);  // µs
+    std::uniform_int_distribution<long> flightSteps(1, 1500);
+    std::uniform_int_distribution<int> delay(0, 200);  // µs
     int cuts = 0;
     int longFlights = 0;
     for (int k = 0; k < flightKills; ++k) {
@@ -251,9 +254,13 @@ TEST(KillTest, TelemetryTablesLoseAtMostTheLastSecond)
             }
         });
         ASSERT_GT(child, 0);
+        const long target = flightSteps(random);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        while (steps->load() < target && std::chrono::steady_clock::now() < giveUp && waitpid(child, &status, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         kill(child, SIGKILL);
-        int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the flight stopped on its own at kill " << k;
 
