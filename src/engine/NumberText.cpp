@@ -160,17 +160,23 @@ std::string NumberText::format(float value)
 
 namespace {
 
-// printf's "%.7G" text of a float of magnitude 1e-4 up to 1e7 (plain notation), worked out with
-// whole numbers: a = m * 2^q exactly, the 7 digits are a * 10^(6 - E) rounded half to even
-// (as printf rounds in the default rounding mode). nullptr for other values, and for those
-// that round up to 1e7.
-char* formatPlainSevenDigits(char* out, float value)
+// printf's "%.7G" text of zero and of floats of magnitude 1e-4 up to 1e7 (plain notation),
+// worked out with whole numbers: a = m * 2^q exactly, the 7 digits are a * 10^(6 - E) rounded
+// half to even (as printf rounds in the default rounding mode). nullptr for other values, and
+// for those that round up to 1e7. `point` is the decimal separator.
+char* formatPlainSevenDigits(char* out, float value, char point)
 {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     const int biased = static_cast<int>((bits >> 23) & 0xffu);
+    if ((bits & 0x7fffffffu) == 0) {
+        if (bits >> 31)
+            *out++ = '-';
+        *out++ = '0';
+        return out;
+    }
     if (biased == 0 || biased == 0xff)
-        return nullptr;  // zero, subnormal, infinite or NaN
+        return nullptr;  // subnormal, infinite or NaN
     const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;
     const int e2 = biased - 127;  // a in [2^e2, 2^(e2 + 1))
     const int shift = 23 - e2;    // a = m / 2^shift
@@ -223,7 +229,7 @@ char* formatPlainSevenDigits(char* out, float value)
         for (int i = 0; i <= E; ++i)
             *out++ = text[i];
         if (last > E) {
-            *out++ = '.';
+            *out++ = point;
             for (int i = E + 1; i <= last; ++i)
                 *out++ = text[i];
         }
@@ -231,7 +237,7 @@ char* formatPlainSevenDigits(char* out, float value)
         while (text[last] == '0')
             --last;
         *out++ = '0';
-        *out++ = '.';
+        *out++ = point;
         for (int i = -1; i > E; --i)
             *out++ = '0';
         for (int i = 0; i <= last; ++i)
@@ -264,14 +270,16 @@ void NumberText::append(std::string& out, float value, const char* decimal)
     // a physics step. Plain magnitudes with whole numbers, the rest with to_chars (exact, and
     // rounding as printf does).
     char buffer[32];
-    char* end = formatPlainSevenDigits(buffer, value);
-    if (!end) {
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 7);
-        if (result.ec != std::errc())
+    if (decimal[0] != '\0' && decimal[1] == '\0') {
+        if (char* end = formatPlainSevenDigits(buffer, value, decimal[0])) {
+            out.append(buffer, end);
             return;
-        end = result.ptr;
+        }
     }
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 7);
+    if (error != std::errc())
+        return;
     char* point = nullptr;
     for (char* c = buffer; c != end; ++c) {
         if (*c == '.')
