@@ -14,6 +14,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "radio/ChannelShaping.h"
@@ -66,6 +67,8 @@ const std::array<Channel, 5>& channels()
     }};
     return table;
 }
+
+constexpr float glyphWidthEm = 0.52f;  // the UI font's average glyph width
 
 // Names and Detect buttons of the channels, in the same order.
 struct ChannelName {
@@ -358,8 +361,14 @@ void Transmitter::followDevices()
     devicesSeen_ = engine::Input::devicesChanged();
     devicesShown_ = true;
     if (devices_text) {
-        std::string list = describeDevices(engine::Input::devices());
-        devices_text->text = list.empty() ? noDeviceText : "Connected: " + list;
+        // The list alone when "Connected: " would not fit, cut when even that is too long.
+        const std::string list = describeDevices(engine::Input::devices());
+        const float width = devices_text->rectTransform().rect().width();
+        const auto fits = static_cast<size_t>(std::max(0.0f, width / (devices_text->fontSize * glyphWidthEm)));
+        std::string line = list.empty() ? noDeviceText : "Connected: " + list;
+        if (engine::ui::Text::glyphCount(line) > fits)
+            line = engine::ui::Text::cut(list, fits);
+        devices_text->text = line;
     }
     // Without a saved setup, a gamepad's sticks start in the gamepad layout; a mapping the
     // user has changed stays.

@@ -156,7 +156,7 @@ public:
 
     static constexpr const char* detectLabel = "Detect";
     static constexpr const char* cancelLabel = "Cancel";
-    static constexpr const char* noDeviceText = "No transmitter or gamepad connected: plug it in, it shows up here";
+    static constexpr const char* noDeviceText = "No transmitter or gamepad connected: plug one in";
 
     static float Expo(float tr_signal, std::int32_t expo);
     static float GetSign(float numb);

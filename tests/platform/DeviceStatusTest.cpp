@@ -32,6 +32,8 @@ class DeviceStatus : public testsupport::DataDirTest {
 protected:
     void SetUp() override
     {
+        if (const char* driver = std::getenv("SDL_VIDEODRIVER"))
+            previousDriver = driver;
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         input = std::make_shared<engine::SdlInput>(engine::InputSettings::builtIn(), engine::SdlInput::Options{true});
@@ -53,6 +55,11 @@ protected:
             SDL_JoystickDetachVirtual(0);
         input.reset();
         SDL_Quit();
+        // The display tests that follow in this program need the real video driver.
+        if (previousDriver.empty())
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", previousDriver.c_str(), 1);
     }
     void frame(int count = 1)
     {
@@ -85,6 +92,7 @@ protected:
 
     std::shared_ptr<engine::SdlInput> input;
     engine::Application application;
+    std::string previousDriver;
 };
 
 } // namespace
@@ -108,7 +116,8 @@ TEST_F(DeviceStatus, BothScreensNameThePluggedDevicesLive)
         SDL_Joystick* pad = plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6);
         frame();
         const std::string padName = SDL_GameControllerNameForIndex(SDL_NumJoysticks() - 1);
-        EXPECT_EQ(text("devices_text"), prefix + dongleText + ", " + padName + " (gamepad, 6 axes)");
+        // Two names fill the setup screen's line, which then leaves out "Connected: ".
+        EXPECT_EQ(text("devices_text"), dongleText + ", " + padName + " (gamepad, 6 axes)");
 
         unplug(dongle);
         unplug(pad);

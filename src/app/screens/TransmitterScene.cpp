@@ -28,8 +28,8 @@ struct Column {
 };
 constexpr Column nameColumn{20, 120};
 constexpr Column axisColumn{145, 150};
-constexpr Column detectColumn{302, 108};
-constexpr Column outputColumn{422, 136};
+constexpr Column detectColumn{300, 118};
+constexpr Column outputColumn{428, 130};
 constexpr Column reverseColumn{570, 150};
 constexpr Column expoColumn{735, 100};
 constexpr Column minColumn{850, 120};
@@ -95,7 +95,7 @@ void buildTransmitterScreen(engine::Scene& scene)
     engine::GameObject& screen = createScreen(scene);
     Transmitter* tr = screen.addComponent<Transmitter>();
 
-    addTitle(screen, "Transmitter setup", {Anchor::TopLeft, {20, -10}, {700, 50}});
+    addTitle(screen, "Transmitter setup", {Anchor::TopLeft, {20, -10}, {370, 50}});
     auto& devices = addLabel(screen, "devices_text", "", {Anchor::TopRight, {-20, -16}, {860, 40}});
     devices.alignment = HAlign::Right;
     devices.color = Style::heading;
