@@ -20,7 +20,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiOps.h"
 #include "flight/Heli_physics.h"
-#include "presentation/DeviceStatusLine.h"
+#include "screens/field/DeviceStatusLine.h"
 #include "radio/Transmitter.h"
 #include "rotor/CollisionDetector.h"
 #include "rotor/Motor.h"
