@@ -449,7 +449,9 @@ void Transmitter::showMessages()
     std::string text = detectMessage_;
     if (!shared.empty())
         text += (text.empty() ? "" : ". ") + shared;
-    detect_text->text = text;
+    const float width = detect_text->rectTransform().rect().width();
+    detect_text->text =
+        engine::ui::Text::cut(text, static_cast<size_t>(std::max(0.0f, width / (detect_text->fontSize * glyphWidthEm))));
 }
 
 void Transmitter::leave(const char* message, const char* scene)
