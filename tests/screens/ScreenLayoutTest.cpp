@@ -105,7 +105,9 @@ class LongForms : public screentest::ScreenTest {};
 std::string layoutName(const ::testing::TestParamInfo<std::tuple<const char*, Window>>& info)
 {
     const Window& w = std::get<1>(info.param);
-    return std::string(std::get<0>(info.param)) + "_" + std::to_string(w.width) + "x" + std::to_string(w.height);
+    std::string scene = std::get<0>(info.param);
+    std::replace(scene.begin(), scene.end(), '+', '_');
+    return scene + "_" + std::to_string(w.width) + "x" + std::to_string(w.height);
 }
 
 } // namespace
@@ -114,7 +116,14 @@ TEST_P(ScreenLayout, FitsTheWindow)
 {
     auto [scene, window] = GetParam();
     engine::Platform::setScreenSize(window.width, window.height);
-    open(scene);
+    // "<scene>+<button>": the screen as that button leaves it (a second page).
+    const std::string name = scene;
+    const size_t plus = name.find('+');
+    open(name.substr(0, plus));
+    if (plus != std::string::npos) {
+        ASSERT_TRUE(engine::ui::click(name.substr(plus + 1)));
+        frame();
+    }
     std::vector<WidgetItem> items = collectWidgets(*engine::SceneManager::activeScene());
     const Rect screenRect{{0, 0}, {static_cast<float>(window.width), static_cast<float>(window.height)}};
 
@@ -160,7 +169,7 @@ TEST_P(ScreenLayout, FitsTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
                          ::testing::Combine(::testing::Values("Main_menu", "Transmitter", "HeliSettings", "Field_change",
-                                                              "Help"),
+                                                              "Help", "Help+Flying"),
                                             ::testing::Values(Window{1280, 720}, Window{800, 360})),
                          layoutName);
 
