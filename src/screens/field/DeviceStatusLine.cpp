@@ -1,5 +1,7 @@
 #include "screens/field/DeviceStatusLine.h"
 
+#include <algorithm>
+
 #include "engine/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,11 +22,17 @@ void DeviceStatusLine::show()
     if (!text)
         return;
     const std::string devices = describeDevices(engine::Input::devices());
-    text->text = devices.empty() ? noDeviceText : devices;
+    std::string line = devices.empty() ? noDeviceText : devices;
+    // A list longer than the screen is cut to it.
+    const float perGlyph = text->fontSize * glyphWidthEm;
+    if (backing)
+        if (engine::ui::RectTransform* canvas = backing->rectTransform().parentRect())
+            line = engine::ui::Text::cut(
+                line, static_cast<std::size_t>(std::max(0.0f, (canvas->rect().width() - 2.0f * padding) / perGlyph)));
+    text->text = line;
     if (backing) {
-        // Glyphs of this short line average under 0.46 em.
-        const float width = static_cast<float>(text->text.size()) * text->fontSize * 0.46f + 2.0f * padding;
         engine::ui::RectTransform& rect = backing->rectTransform();
+        const float width = static_cast<float>(engine::ui::Text::glyphCount(line)) * perGlyph + 2.0f * padding;
         rect.sizeDelta = {width, rect.sizeDelta.y};
     }
 }

@@ -14,9 +14,9 @@ public:
     engine::ui::Image* backing = nullptr;  // sized to the text
 
     static constexpr const char* noDeviceText =
-        "No transmitter or gamepad. Keys: J L aileron, I K elevator, W Q X S pitch, A D rudder, "
-        "Space autorotation; or On-screen sticks";
-    static constexpr float padding = 12.0f;  // canvas units each side of the text
+        "No transmitter: IJKL cyclic, WQXS pitch, AD rudder, Space autorotation, or On-screen sticks";
+    static constexpr float padding = 12.0f;       // canvas units each side of the text
+    static constexpr float glyphWidthEm = 0.52f;  // the UI font's average glyph width
 
     void start() override;
     void update() override;

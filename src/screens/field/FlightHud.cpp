@@ -86,12 +86,12 @@ FlightHud buildFlightHud(engine::Scene& scene)
     hud.fps_text = &fps;
 
     // The connected devices, or the keys when there are none, at the foot between the sticks.
-    auto& backing = ui::addWidget<ui::Image>(canvas, "devices_backing", {ui::Anchor::Bottom, {0, 6}, {600, 36}});
+    auto& backing = ui::addWidget<ui::Image>(canvas, "devices_backing", {ui::Anchor::Bottom, {0, 4}, {600, 38}});
     backing.color = {0.05f, 0.07f, 0.09f, 0.6f};
     backing.cornerRadius = 8.0f;
     backing.raycastTarget = false;
     auto& devices = ui::addWidget<ui::Text>(backing.gameObject(), "devices_text", {ui::Anchor::Stretch, {0, 0}, {0, 0}});
-    devices.fontSize = 22.0f;
+    devices.fontSize = minimumFontSize;
     devices.alignment = ui::HAlign::Center;
     auto* status = canvas.addComponent<DeviceStatusLine>();
     status->text = &devices;
