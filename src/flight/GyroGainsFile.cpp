@@ -1,8 +1,10 @@
 #include "flight/GyroGainsFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "flight/Settings_of_helis.h"
 #include "storage/LoadPrefs.h"
 #include "storage/SavePrefs.h"
@@ -19,20 +21,29 @@ GyroGainsFile GyroGainsFile::load(const std::string& heliName, const GyroGainsFi
 {
     const std::string name = fileName(heliName);
     LoadPrefs prefs(name, folder);
-    auto read = [&](const char* key, float fallback) {
+    auto read = [&](const char* key, float fallback, Range range) {
         float value = prefs.loadFloat(key, fallback);
         if (!std::isfinite(value)) {
             engine::Log::warning(std::string(key) + " of " + name + " is not a finite number; using the default");
             value = fallback;
         }
+        if (value < range.minValue || value > range.maxValue) {
+            const float inRange = std::clamp(value, range.minValue, range.maxValue);
+            engine::Log::warning(std::string(folder) + "/" + name + ".txt: " + key + " " +
+                                 engine::NumberText::format(value) + " is outside " +
+                                 engine::NumberText::format(range.minValue) + ".." +
+                                 engine::NumberText::format(range.maxValue) + "; " +
+                                 engine::NumberText::format(inRange) + " is used");
+            value = inRange;
+        }
         return value;
     };
     GyroGainsFile gains;
-    gains.kI_rud = read("kI_rud", fallbacks.kI_rud);
-    gains.kP_rud = read("kP_rud", fallbacks.kP_rud);
-    gains.kI_cyclic = read("kI_cyclic", fallbacks.kI_cyclic);
-    gains.kP_ail = read("kP_ail", fallbacks.kP_ail);
-    gains.kP_elev = read("kP_elev", fallbacks.kP_elev);
+    gains.kI_rud = read("kI_rud", fallbacks.kI_rud, kI_rudRange);
+    gains.kP_rud = read("kP_rud", fallbacks.kP_rud, kP_rudRange);
+    gains.kI_cyclic = read("kI_cyclic", fallbacks.kI_cyclic, kI_cyclicRange);
+    gains.kP_ail = read("kP_ail", fallbacks.kP_ail, kP_ailRange);
+    gains.kP_elev = read("kP_elev", fallbacks.kP_elev, kP_elevRange);
     prefs.close();
     return gains;
 }

@@ -135,8 +135,8 @@ void Heli_physics::Load()
     savePrefs();
 }
 
-// Values that would make the model divide by zero or fly NaN fall back to the built-in set,
-// once at load, with a message naming the file and key.
+// Transmitter values that would make the model divide by zero or fly NaN fall back to the
+// built-in set, once at load, with a message naming the file and key.
 void Heli_physics::applyProfile()
 {
     enum class Rule { Finite, Positive, Negative };
@@ -149,15 +149,7 @@ void Heli_physics::applyProfile()
         value = fallback;
     };
 
-    const std::string profileFile = "Helis/" + heliName;
-    for (const auto& key : HeliProfile::keys()) {
-        const std::string name = key.name;
-        const bool positive = name == "mblade_length" || name == "mblade_width" || name == "tblade_length" ||
-                              name == "tblade_width" || name == "Ic" || name == "mass" || name == "rpm_norm" ||
-                              name == "rpm_idle1" || name == "rpm_idle2" || name == "rpm_max";
-        check(profileFile, key.name, profile.*key.field, key.defaultValue, positive ? Rule::Positive : Rule::Finite);
-    }
-
+    // The profile's values arrive within their ranges (HeliProfile::load clamps them).
     struct TxValue {
         const char* key;
         float TransmitterProfile::*field;
@@ -188,6 +180,11 @@ void Heli_physics::applyProfile()
     };
     for (const TxValue& v : txValues)
         check("userPrefs", v.key, tx.*v.field, v.fallback, v.rule);
+    // A reverse factor scales a channel of -1..1: beyond +-1 it would fly the sticks past their travel.
+    for (float TransmitterProfile::*reverse : {&TransmitterProfile::rev_p, &TransmitterProfile::rev_r,
+                                              &TransmitterProfile::rev_a, &TransmitterProfile::rev_e,
+                                              &TransmitterProfile::rev_t})
+        tx.*reverse = std::clamp(tx.*reverse, -1.0f, 1.0f);
 }
 
 void Heli_physics::savePrefs()
@@ -389,7 +386,8 @@ void Heli_physics::stickInput()
     }
 
     float percent = Throttle * 50.0f + 50.0f;
-    thr = std::isfinite(percent) ? static_cast<std::int32_t>(percent) : 0;
+    // A reverse factor beyond +-1 scales the throttle past its travel: the percentage stays 0..100.
+    thr = std::isfinite(percent) ? static_cast<std::int32_t>(std::clamp(percent, 0.0f, 100.0f)) : 0;
 
     const float t = static_cast<float>(thr);
     if (profile.thr_norm > t)

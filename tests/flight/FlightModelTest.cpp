@@ -88,18 +88,18 @@ TEST_F(FlightModel, FirstStartUsesEveryDefaultAndWritesTheProfile)
     EXPECT_NE(hp->fbl, nullptr);
 }
 
-TEST_F(FlightModel, BadStoredValuesFallBackOnceWithAMessage)
+TEST_F(FlightModel, BadStoredValuesAreMendedOnceWithAMessage)
 {
     dir.write("settings/Helis/Logo600.txt", "mass=0\nrpm_norm=-5\nmblade_length=NaN\n");
     dir.write("settings/userPrefs.txt", "pitch_max=0\nthr_min=0.5\n");
     testsupport::LogCapture fresh;
     hp->Load();
-    EXPECT_FLOAT_EQ(hp->profile.mass, 3.8f);
-    EXPECT_FLOAT_EQ(hp->profile.rpm_norm, 1700.0f);
-    EXPECT_FLOAT_EQ(hp->profile.mblade_length, 600.0f);
+    EXPECT_FLOAT_EQ(hp->profile.mass, 0.05f);  // out of range: the nearer end
+    EXPECT_FLOAT_EQ(hp->profile.rpm_norm, 200.0f);
+    EXPECT_FLOAT_EQ(hp->profile.mblade_length, 600.0f);  // not finite: the default
     EXPECT_FLOAT_EQ(hp->tx.pitch_max, 1.0f);
     EXPECT_FLOAT_EQ(hp->tx.thr_min, -1.0f);
-    EXPECT_TRUE(fresh.containsSubstring("Helis/Logo600: mass"));
+    EXPECT_TRUE(fresh.contains("Helis/Logo600.txt: mass 0 is outside 0.05..30; 0.05 is used"));
     EXPECT_TRUE(fresh.containsSubstring("userPrefs: pitch_max"));
 }
 
