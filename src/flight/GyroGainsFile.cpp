@@ -21,31 +21,51 @@ GyroGainsFile GyroGainsFile::load(const std::string& heliName, const GyroGainsFi
 {
     const std::string name = fileName(heliName);
     LoadPrefs prefs(name, folder);
-    auto read = [&](const char* key, float fallback, Range range) {
+    auto read = [&](const char* key, float fallback) {
         float value = prefs.loadFloat(key, fallback);
         if (!std::isfinite(value)) {
             engine::Log::warning(std::string(key) + " of " + name + " is not a finite number; using the default");
             value = fallback;
         }
-        if (value < range.minValue || value > range.maxValue) {
-            const float inRange = std::clamp(value, range.minValue, range.maxValue);
-            engine::Log::warning(std::string(folder) + "/" + name + ".txt: " + key + " " +
-                                 engine::NumberText::format(value) + " is outside " +
-                                 engine::NumberText::format(range.minValue) + ".." +
-                                 engine::NumberText::format(range.maxValue) + "; " +
-                                 engine::NumberText::format(inRange) + " is used");
-            value = inRange;
-        }
         return value;
     };
     GyroGainsFile gains;
-    gains.kI_rud = read("kI_rud", fallbacks.kI_rud, kI_rudRange);
-    gains.kP_rud = read("kP_rud", fallbacks.kP_rud, kP_rudRange);
-    gains.kI_cyclic = read("kI_cyclic", fallbacks.kI_cyclic, kI_cyclicRange);
-    gains.kP_ail = read("kP_ail", fallbacks.kP_ail, kP_ailRange);
-    gains.kP_elev = read("kP_elev", fallbacks.kP_elev, kP_elevRange);
+    gains.kI_rud = read("kI_rud", fallbacks.kI_rud);
+    gains.kP_rud = read("kP_rud", fallbacks.kP_rud);
+    gains.kI_cyclic = read("kI_cyclic", fallbacks.kI_cyclic);
+    gains.kP_ail = read("kP_ail", fallbacks.kP_ail);
+    gains.kP_elev = read("kP_elev", fallbacks.kP_elev);
+    gains.clampToRanges(heliName);
     prefs.close();
     return gains;
+}
+
+bool GyroGainsFile::clampToRanges(const std::string& heliName)
+{
+    const std::string file = std::string(folder) + "/" + fileName(heliName) + ".txt";
+    const struct {
+        const char* key;
+        float GyroGainsFile::*field;
+        Range range;
+    } gains[] = {
+        {"kI_rud", &GyroGainsFile::kI_rud, kI_rudRange},       {"kP_rud", &GyroGainsFile::kP_rud, kP_rudRange},
+        {"kI_cyclic", &GyroGainsFile::kI_cyclic, kI_cyclicRange}, {"kP_elev", &GyroGainsFile::kP_elev, kP_elevRange},
+        {"kP_ail", &GyroGainsFile::kP_ail, kP_ailRange},
+    };
+    bool changed = false;
+    for (const auto& g : gains) {
+        float& value = this->*g.field;
+        if (value >= g.range.minValue && value <= g.range.maxValue)
+            continue;
+        const float inRange = std::isnan(value) ? g.range.minValue : std::clamp(value, g.range.minValue, g.range.maxValue);
+        engine::Log::warning(file + ": " + g.key + " " + engine::NumberText::format(value) + " is outside " +
+                             engine::NumberText::format(g.range.minValue) + ".." +
+                             engine::NumberText::format(g.range.maxValue) + "; " +
+                             engine::NumberText::format(inRange) + " is used");
+        value = inRange;
+        changed = true;
+    }
+    return changed;
 }
 
 void GyroGainsFile::save(const std::string& heliName) const

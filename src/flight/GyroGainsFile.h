@@ -32,6 +32,9 @@ struct GyroGainsFile {
     static std::string fileName(const std::string& heliName) { return heliName + "_FBL"; }
 
     static GyroGainsFile load(const std::string& heliName, const GyroGainsFile& fallbacks);
+    // Brings every gain into its range, with one engine-log warning per gain changed naming the
+    // helicopter's gains file and the key; true if any changed.
+    bool clampToRanges(const std::string& heliName);
     // Rewrites the whole file.
     void save(const std::string& heliName) const;
 };

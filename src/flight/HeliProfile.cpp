@@ -43,10 +43,10 @@ const std::array<HeliProfile::Key, HeliProfile::keyCount>& HeliProfile::keys()
         {"rpm_norm", &P::rpm_norm, D::rpm_norm, 200.0f, 8000.0f},
         {"rpm_idle1", &P::rpm_idle1, D::rpm_idle1, 200.0f, 8000.0f},
         {"rpm_idle2", &P::rpm_idle2, D::rpm_idle2, 200.0f, 8000.0f},
-        {"motor_vol", &P::motor_vol, D::motor_vol, 0.0f, 4.0f},
-        {"pitch_vol", &P::pitch_vol, D::pitch_vol, 0.0f, 4.0f},
-        {"cyclic_vol", &P::cyclic_vol, D::cyclic_vol, 0.0f, 4.0f},
-        {"tail_vol", &P::tail_vol, D::tail_vol, 0.0f, 4.0f},
+        {"motor_vol", &P::motor_vol, D::motor_vol, 0.0f, 2.0f},
+        {"pitch_vol", &P::pitch_vol, D::pitch_vol, 0.0f, 2.0f},
+        {"cyclic_vol", &P::cyclic_vol, D::cyclic_vol, 0.0f, 2.0f},
+        {"tail_vol", &P::tail_vol, D::tail_vol, 0.0f, 2.0f},
     }};
     return table;
 }
@@ -66,30 +66,40 @@ float HeliProfile::clamped(const Key& key, float value)
     return std::clamp(value, key.minValue, key.maxValue);
 }
 
+bool HeliProfile::clampToRanges(const std::string& file)
+{
+    bool changed = false;
+    for (const Key& key : keys()) {
+        float& value = this->*key.field;
+        if (value >= key.minValue && value <= key.maxValue)
+            continue;
+        const float inRange = clamped(key, value);
+        engine::Log::warning(file + ": " + key.name + " " + engine::NumberText::format(value) + " is outside " +
+                             engine::NumberText::format(key.minValue) + ".." +
+                             engine::NumberText::format(key.maxValue) + "; " + engine::NumberText::format(inRange) +
+                             " is used");
+        value = inRange;
+        changed = true;
+    }
+    return changed;
+}
+
 HeliProfile HeliProfile::load(const std::string& heliName)
 {
     HeliProfile profile;
     LoadPrefs prefs(heliName, folder);
     engine::Log::message("Loading Heli - " + heliName);
-    const std::string file = std::string(folder) + "/" + heliName + ".txt";
     for (const Key& key : keys()) {
         float value = prefs.loadFloat(key.name, key.defaultValue);
         if (!std::isfinite(value)) {
             engine::Log::warning(std::string(key.name) + " of " + heliName + " is not a finite number; using the default");
             value = key.defaultValue;
         }
-        if (key.field == &P::Ic && value == 0.0f)
-            value = zeroIcReplacement;
-        if (value < key.minValue || value > key.maxValue) {
-            const float inRange = clamped(key, value);
-            engine::Log::warning(file + ": " + key.name + " " + engine::NumberText::format(value) + " is outside " +
-                                 engine::NumberText::format(key.minValue) + ".." +
-                                 engine::NumberText::format(key.maxValue) + "; " +
-                                 engine::NumberText::format(inRange) + " is used");
-            value = inRange;
-        }
         profile.*key.field = value;
     }
+    if (profile.Ic == 0.0f)
+        profile.Ic = zeroIcReplacement;
+    profile.clampToRanges(filePath(heliName));
     prefs.close();
     return profile;
 }

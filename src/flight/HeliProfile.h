@@ -30,7 +30,7 @@
 //   rpm_norm, rpm_idle1,
 //   rpm_idle2            rpm              200..8000      1700, 2000, 2300
 //   motor_vol, pitch_vol, cyclic_vol,
-//   tail_vol             volume factor    0..4           0.8, 1, 1, 0.9
+//   tail_vol             volume factor    0..2           0.8, 1, 1, 0.9
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -87,6 +87,11 @@ struct HeliProfile {
     static const Key* findKey(std::string_view name);
     // The value brought into the key's range (NaN gives the default).
     static float clamped(const Key& key, float value);
+    // Brings every value into its range, with one engine-log warning per value changed naming
+    // `file` and the key; true if any changed.
+    bool clampToRanges(const std::string& file);
+    // "Helis/<heliName>.txt", as the warnings name the file.
+    static std::string filePath(const std::string& heliName) { return std::string(folder) + "/" + heliName + ".txt"; }
 
     static constexpr const char* folder = "Helis";
     static constexpr float zeroIcReplacement = 0.02f;
