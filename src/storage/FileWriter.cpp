@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +30,59 @@ FileWriter::~FileWriter()
 {
     if (fd_ >= 0)
         ::close(fd_);
+    unlock();
+}
+
+bool FileWriter::lock()
+{
+    if (fd_ < 0 || lockFd_ >= 0)
+        return lockFd_ >= 0;
+    lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (lockFd_ < 0)
+        return false;
+    int result;
+    do {
+        result = ::flock(lockFd_, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        unlock();
+        return false;
+    }
+    return true;
+}
+
+void FileWriter::unlock()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+bool FileWriter::pathIsThisFile() const
+{
+    const int fd = lockFd_ >= 0 ? lockFd_ : fd_;
+    struct stat own {};
+    struct stat named {};
+    return fd >= 0 && ::fstat(fd, &own) == 0 && ::lstat(path_.c_str(), &named) == 0 && own.st_dev == named.st_dev &&
+           own.st_ino == named.st_ino;
+}
+
+bool FileWriter::removeIfUnlocked(const std::string& path)
+{
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat own {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) &&
+        ::lstat(path.c_str(), &named) == 0 && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+        removed = ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 std::error_code FileWriter::write(std::string_view text)

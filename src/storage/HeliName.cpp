@@ -5,7 +5,7 @@
 
 bool isValidHeliName(const std::string& name)
 {
-    if (name.empty())
+    if (name.empty() || name.size() > maxHeliNameLength)
         return false;
     for (char c : name) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -21,7 +21,8 @@ std::string readHeliName()
     std::string name = prefs.loadString("heliName", defaultHeliName);
     prefs.close();
     if (!isValidHeliName(name)) {
-        engine::Log::warning("heliName - \"" + name + "\" is not a valid helicopter name (letters, digits, '_' and '-' only); using " +
+        engine::Log::warning("heliName - \"" + name + "\" is not a valid helicopter name (letters, digits, '_' and '-' only, at most " +
+                             std::to_string(maxHeliNameLength) + "); using " +
                              defaultHeliName);
         return defaultHeliName;
     }

@@ -208,6 +208,15 @@ TEST_F(PrefsTest, WriterThatCannotCreateItsFile)
     EXPECT_TRUE(log.messages().empty());
 }
 
+TEST_F(PrefsTest, ATemporaryThatCannotBeMadeIsNamedInTheMessage)
+{
+    const std::string name(245, 'n');  // fits a file name, its temporary does not
+    SavePrefs prefs(name);
+    EXPECT_FALSE(prefs.hasFile());
+    EXPECT_TRUE(log.containsSubstring("/settings//" + name + ".txt."));
+    EXPECT_TRUE(log.containsSubstring(".tmp: File name too long"));
+}
+
 TEST_F(PrefsTest, FailedReplaceKeepsTargetAndRemovesTemporary)
 {
     std::filesystem::create_directories(dir.path() / "settings" / "userPrefs.txt" / "inside");
