@@ -113,9 +113,9 @@ void Heli_physics::Load()
             applySky(sky1);
         if (field.loadBool("field_2", false))
             applySky(sky2);
+        heliName = readHeliName(field);
         field.close();
     }
-    heliName = readHeliName();
 
     Log::message("Heliphisics - load Transmitter prefs");
     tx = TransmitterProfile::loadForFlight();
@@ -533,7 +533,7 @@ void Heli_physics::drag()
 
 void Heli_physics::telemetry()
 {
-    auto whole = [](float v) { return std::trunc(v); };
+    auto whole = [](float v) { return Logger::wholeNumber(v); };
     Logger& h = *heliLogger;
     h.saveLog("time", timer);
     h.saveLog("elev_torq", whole(elev_torq));

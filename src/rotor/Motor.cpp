@@ -138,12 +138,12 @@ void Motor::logStep()
 {
     if (!motorLogger)
         return;
-    motorLogger->saveLog("rpm_r", std::trunc(rpm_r));
+    motorLogger->saveLog("rpm_r", Logger::wholeNumber(rpm_r));
     motorLogger->saveLog("pwm", static_cast<float>(pwm));
     motorLogger->saveLog("e", e);
     motorLogger->saveLog("errSum", errSum);
     motorLogger->saveLog("dErr", dErr);
-    motorLogger->saveLog("rpm", std::trunc(rpm_set));
+    motorLogger->saveLog("rpm", Logger::wholeNumber(rpm_set));
     if (enableLogs && !(collision && closeLogs))
         motorLogger->writeCycle();
 }

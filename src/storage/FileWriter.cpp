@@ -13,7 +13,9 @@ std::error_code lastError() { return {errno, std::system_category()}; }
 std::unique_ptr<FileWriter> FileWriter::open(const std::string& path, Mode mode, std::error_code& error)
 {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
-    flags |= mode == Mode::Append ? O_APPEND : O_EXCL;
+    flags |= mode == Mode::CreateNew ? O_EXCL : O_APPEND;
+    if (mode == Mode::AppendRegular)
+        flags |= O_NOFOLLOW | O_NONBLOCK;
     int fd;
     do {
         fd = ::open(path.c_str(), flags, 0666);
@@ -21,6 +23,15 @@ std::unique_ptr<FileWriter> FileWriter::open(const std::string& path, Mode mode,
     if (fd < 0) {
         error = lastError();
         return nullptr;
+    }
+    if (mode == Mode::AppendRegular) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            error = std::make_error_code(std::errc::invalid_argument);
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);  // blocking writes, as for any regular file
     }
     error.clear();
     return std::unique_ptr<FileWriter>(new FileWriter(fd, path));

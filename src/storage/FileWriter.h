@@ -9,8 +9,10 @@
 class FileWriter {
 public:
     enum class Mode {
-        Append,     // open or create, write at the end
-        CreateNew,  // create; fails if the path exists
+        Append,         // open or create, write at the end
+        CreateNew,      // create; fails if the path exists
+        AppendRegular,  // as Append, but fails on anything other than a regular file (no links
+                        // followed, a FIFO or device never waited for): ELOOP or EINVAL
     };
 
     static std::unique_ptr<FileWriter> open(const std::string& path, Mode mode, std::error_code& error);

@@ -18,8 +18,14 @@ bool isValidHeliName(const std::string& name)
 std::string readHeliName()
 {
     LoadPrefs prefs("Field");
-    std::string name = prefs.loadString("heliName", defaultHeliName);
+    std::string name = readHeliName(prefs);
     prefs.close();
+    return name;
+}
+
+std::string readHeliName(LoadPrefs& field)
+{
+    std::string name = field.loadString("heliName", defaultHeliName);
     if (!isValidHeliName(name)) {
         engine::Log::warning("heliName - \"" + name + "\" is not a valid helicopter name (letters, digits, '_' and '-' only, at most " +
                              std::to_string(maxHeliNameLength) + "); using " +

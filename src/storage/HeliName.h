@@ -10,5 +10,10 @@
 inline constexpr const char* defaultHeliName = "Logo600";
 inline constexpr std::size_t maxHeliNameLength = 64;  // characters
 
+class LoadPrefs;
+
 bool isValidHeliName(const std::string& name);
+// Opens "Field" for the name alone.
 std::string readHeliName();
+// The name from an open "Field" reader (for readers that take other keys from it too).
+std::string readHeliName(LoadPrefs& field);

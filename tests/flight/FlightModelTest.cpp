@@ -103,6 +103,16 @@ TEST_F(FlightModel, BadStoredValuesAreMendedOnceWithAMessage)
     EXPECT_TRUE(fresh.containsSubstring("userPrefs: pitch_max"));
 }
 
+TEST_F(FlightModel, LoadOpensFieldOnceForTheSkyAndTheHelicopter)
+{
+    dir.write("settings/Field.txt", "field_1=False\nfield_2=True\nheliName=Goblin380\n");
+    testsupport::LogCapture fresh;
+    hp->Load();
+    EXPECT_EQ(hp->heliName, "Goblin380");
+    EXPECT_EQ(fresh.count("_________________________\nLoadPrefs-Field"), 1);
+    EXPECT_EQ(fresh.count("_________________________\nLoadPrefs-Field-close"), 1);
+}
+
 TEST_F(FlightModel, TransmitterAxesAreOffsetScaledClampedAndShaped)
 {
     hp->tx.pitch_max = 0.8f;
@@ -281,6 +291,15 @@ TEST_F(FlightModel, LoggedTorquesAreTruncatedTowardZero)
     auto second = table.substr(table.find('\n') + 1);
     auto fields = second.substr(second.find(';') + 1);
     EXPECT_EQ(fields.substr(0, 7), "12;-12;");
+
+    // Between -1 and 0 the whole number is 0, without a sign.
+    hp->elev_torq = -0.4f;
+    hp->ail_torq = -0.99f;
+    hp->telemetry();
+    hp->heliLogger->writeCycle();
+    table = dir.read("Logs/heliLogger.txt");
+    auto last = table.substr(table.rfind('\n', table.size() - 2) + 1);
+    EXPECT_EQ(last.substr(last.find(';') + 1, 4), "0;0;") << last;
 }
 
 } // namespace

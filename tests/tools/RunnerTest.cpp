@@ -53,6 +53,9 @@ TEST_F(Runner, BadArgumentsEndTheRunWithAMessageBeforeAnythingRuns)
         {"--script missing.txt", "cannot read script \"missing.txt\""},
         {"--script bad.txt --trace t.csv", "bad.txt:3: bad axis value \"lots\""},
         {"--trace no/folder/t.csv", "cannot write trace \"no/folder/t.csv\""},
+        {"--seconds 1e18", "number of seconds \"1e18\" is more than 10000000 (about 116 days)"},
+        {"--script .", "cannot read script \".\": it is a folder"},
+        {"--script /dev/zero", "script \"/dev/zero\" is larger than 64 MiB"},
     };
     for (const Case& c : cases) {
         Result r = runHeadless(c.args);
@@ -61,6 +64,55 @@ TEST_F(Runner, BadArgumentsEndTheRunWithAMessageBeforeAnythingRuns)
     }
     EXPECT_FALSE(dir.exists("t.csv")); // the script failed before the trace was made
 }
+
+// A trace that cannot be written whole (a full disk, a file-size limit) ends the run with a
+// message naming the file and a non-zero exit, never a cut trace reported as done.
+TEST_F(Runner, AFailedTraceWriteEndsTheRunWithExitFour)
+{
+    const struct {
+        const char* prefix;  // shell words before the runner
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"", "/dev/full", "No space left on device"},
+        {"ulimit -f 8; ", "t.csv", "File too large"},  // the runner ignores SIGXFSZ, as the simulator
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string command = std::string(c.prefix) + "'" + HELISIM_HEADLESS + "' --scene Field --seconds 2 --trace " +
+                              c.file + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal\n" << output;
+        EXPECT_EQ(WEXITSTATUS(status), 4) << output;
+        EXPECT_NE(output.find(std::string("helisim-headless: cannot write trace \"") + c.file + "\": " + c.reason),
+                  std::string::npos)
+            << output;
+    }
+}
+
+#ifdef HELISIM_SIMULATOR
+TEST_F(Runner, TheSimulatorWithoutADisplaySaysSoAndExits)
+{
+    const std::string command = std::string("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") +
+                                HELISIM_SIMULATOR + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(output.find("helisim: found no display to open the window on"), std::string::npos) << output;
+}
+#endif
 
 TEST_F(Runner, TracesEveryPhysicsStepOfTheRun)
 {
