@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "headless/Trace.h"
+#include "support/LocaleGuard.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -18,9 +19,10 @@ struct Result {
     std::string output;  // stdout and stderr
 };
 
-Result runHeadless(const std::string& args)
+// `environment`: "NAME=value " words put before the command.
+Result runHeadless(const std::string& args, const std::string& environment = "")
 {
-    std::string command = std::string("'") + HELISIM_HEADLESS + "' " + args + " 2>&1";
+    std::string command = environment + "'" + HELISIM_HEADLESS + "' " + args + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -94,6 +96,25 @@ TEST_F(Runner, AFailedTraceWriteEndsTheRunWithExitFour)
                   std::string::npos)
             << output;
     }
+}
+
+// The runner writes the settings files in the user's number format, as the simulator reads
+// them; its trace keeps the decimal point.
+TEST_F(Runner, UsesTheUsersLocaleForTheSettingsAndAPointInTheTrace)
+{
+    testsupport::LocaleGuard de(testsupport::decimalCommaLocale);
+    if (!de.ok())
+        GTEST_SKIP() << "locale " << testsupport::decimalCommaLocale << " is not installed (run scripts/setup.sh)";
+    dir.write("ok.txt", "0 axis Axis_5 0.2\n");
+    Result r = runHeadless(std::string("--scene Field --seconds 0.5 --script ok.txt --trace t.csv"),
+                           std::string("LC_ALL=") + testsupport::decimalCommaLocale + " ");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string profile = dir.read("settings/Helis/Logo600.txt");
+    EXPECT_NE(profile.find("Ic=0,02\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("lift_factor=0,7\n"), std::string::npos) << profile;
+    const std::string trace = dir.read("t.csv");
+    const std::string row = trace.substr(trace.find('\n') + 1, trace.find('\n', trace.find('\n') + 1));
+    EXPECT_EQ(row.rfind("0.01,Field,", 0), 0u) << row;
 }
 
 #ifdef HELISIM_SIMULATOR
