@@ -1,5 +1,7 @@
 #include "presentation/Rotor_effects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -74,7 +76,9 @@ void Rotor_effects::update()
     pwm = Motor::pwm;
     // The readouts are written again only when a value shown or the text itself changed.
     if (text) {
-        const Readout now{static_cast<std::int32_t>(rpm), pwm, Heli_physics::thr};
+        // Clamped before the conversion: a value beyond an int's range has no int.
+        const float shownRpm = std::isfinite(rpm) ? std::clamp(rpm, -1.0e9f, 1.0e9f) : 0.0f;
+        const Readout now{static_cast<std::int32_t>(shownRpm), pwm, Heli_physics::thr};
         if (text != shownText_ || now != shown_ || text->text != shownLine_) {
             text->text = ("rpm=" + std::to_string(now.rpm) + " / pwm=" + std::to_string(now.pwm) +
                           "/ THR=" + std::to_string(now.thr));
