@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -66,7 +67,10 @@ bool writePng(const std::string& path, const Image& image)
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
         Log::error("Screenshot " + path + " - could not be written: " + std::strerror(written ? errno : writeErrno));
-        std::remove(path.c_str());
+        // No cut picture is left behind; a device or other special file stays as it is.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+            std::filesystem::remove(path, ec);
         return false;
     }
     return true;
