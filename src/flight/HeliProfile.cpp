@@ -51,14 +51,6 @@ const std::array<HeliProfile::Key, HeliProfile::keyCount>& HeliProfile::keys()
     return table;
 }
 
-const HeliProfile::Key* HeliProfile::findKey(std::string_view name)
-{
-    for (const Key& key : keys())
-        if (name == key.name)
-            return &key;
-    return nullptr;
-}
-
 float HeliProfile::clamped(const Key& key, float value)
 {
     if (std::isnan(value))

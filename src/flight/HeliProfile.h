@@ -35,7 +35,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "flight/Settings_of_helis.h"
 
@@ -83,8 +82,6 @@ struct HeliProfile {
     static constexpr std::size_t keyCount = 31;
     // Every key in file order, with its field and built-in default.
     static const std::array<Key, keyCount>& keys();
-    // The key of that name, or null.
-    static const Key* findKey(std::string_view name);
     // The value brought into the key's range (NaN gives the default).
     static float clamped(const Key& key, float value);
     // Brings every value into its range, with one engine-log warning per value changed naming
