@@ -120,12 +120,14 @@ void Heli_physics::Load()
             applySky(sky1);
         if (field.loadBool("field_2", false))
             applySky(sky2);
+        heliName = readHeliName(field);
         field.close();
     }
-    heliName = readHeliName();
 
     Log::message("Heliphisics - load Transmitter prefs");
-    tx = TransmitterProfile::loadForFlight();
+    tx = TransmitterProfile::load(TransmitterProfile{}, &axisNamesStored);
+    loadedTx_ = tx;
+    followDevices();
 
     profile = HeliProfile::load(heliName);
     applyProfile();
@@ -142,8 +144,8 @@ void Heli_physics::Load()
     savePrefs();
 }
 
-// Values that would make the model divide by zero or fly NaN fall back to the built-in set,
-// once at load, with a message naming the file and key.
+// Transmitter values that would make the model divide by zero or fly NaN fall back to the
+// built-in set, once at load, with a message naming the file and key.
 void Heli_physics::applyProfile()
 {
     enum class Rule { Finite, Positive, Negative, Unit };
@@ -163,15 +165,7 @@ void Heli_physics::applyProfile()
         value = fallback;
     };
 
-    const std::string profileFile = "Helis/" + heliName;
-    for (const auto& key : HeliProfile::keys()) {
-        const std::string name = key.name;
-        const bool positive = name == "mblade_length" || name == "mblade_width" || name == "tblade_length" ||
-                              name == "tblade_width" || name == "Ic" || name == "mass" || name == "rpm_norm" ||
-                              name == "rpm_idle1" || name == "rpm_idle2" || name == "rpm_max";
-        check(profileFile, key.name, profile.*key.field, key.defaultValue, positive ? Rule::Positive : Rule::Finite);
-    }
-
+    // The profile's values arrive within their ranges (HeliProfile::load clamps them).
     struct TxValue {
         const char* key;
         float TransmitterProfile::*field;
@@ -346,8 +340,22 @@ float deadZone(float v, float zone) { return (v > -zone && v < zone) ? 0.0f : v;
 
 } // namespace
 
+void Heli_physics::followDevices()
+{
+    devicesSeen_ = Input::devicesChanged();
+    if (axisNamesStored)
+        return;
+    const engine::InputDevice* first = Input::device(0);
+    const bool gamepad = first && first->gameController;
+    if (gamepad != tx.hasGamepadLayout() && gamepad)
+        Log::message("Game controller " + first->name + ": its sticks fly in mode 2 until a transmitter setup is saved");
+    tx.applyDeviceLayout(gamepad, loadedTx_);
+}
+
 void Heli_physics::stickInput()
 {
+    if (Input::devicesChanged() != devicesSeen_)
+        followDevices();
     if (joysticksOn()) {
         glm::vec2 left = stickValues(joyStick_left);
         glm::vec2 right = stickValues(joyStick_right);
@@ -565,7 +573,7 @@ void Heli_physics::drag()
 
 void Heli_physics::telemetry()
 {
-    auto whole = [](float v) { return std::trunc(v); };
+    auto whole = [](float v) { return Logger::wholeNumber(v); };
     Logger& h = *heliLogger;
     h.saveLog("time", timer);
     h.saveLog("elev_torq", whole(elev_torq));
