@@ -298,6 +298,7 @@ TEST_F(FlightModel, LoggedTorquesAreTruncatedTowardZero)
     hp->ail_torq = -0.99f;
     hp->telemetry();
     hp->heliLogger->writeCycle();
+    hp->heliLogger->flush();
     table = dir.read("Logs/heliLogger.txt");
     auto last = table.substr(table.rfind('\n', table.size() - 2) + 1);
     EXPECT_EQ(last.substr(last.find(';') + 1, 4), "0;0;") << last;
