@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "flight/Heli_physics.h"
+#include "support/HoverPilot.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct HoveringFlight {
 
     bench::ScratchDataDir dir;
     app::HeadlessSim sim;
-    app::HoverPilot pilot;
+    testsupport::HoverPilot pilot;
     Heli_physics* heli = nullptr;
     long steps = 0;
     bool ok = false;
@@ -111,7 +112,7 @@ void HeadlessMinute(benchmark::State& state)
     constexpr float frameTime = 1.0f / 60.0f;
     for (auto _ : state) {
         app::HeadlessSim sim;
-        app::HoverPilot pilot;
+        testsupport::HoverPilot pilot;
         if (!sim.startFlight(false)) {
             state.SkipWithError("the flight scene could not be built");
             return;

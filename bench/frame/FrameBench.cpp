@@ -47,6 +47,7 @@
 #include "platform/OpenALAudio.h"
 #include "platform/SdlInput.h"
 #include "flight/Heli_physics.h"
+#include "support/HoverPilot.h"
 
 extern char** environ;
 
@@ -132,7 +133,7 @@ struct Split {
 };
 
 // Frames as Frontend::runFrame runs them, with the GL work finished and CPU time taken after each part.
-Split measureSplit(Simulator& s, const app::HoverPilot& pilot, int frames)
+Split measureSplit(Simulator& s, const testsupport::HoverPilot& pilot, int frames)
 {
     Split total;
     int w = 0, h = 0;
@@ -188,7 +189,7 @@ int runFrames(int frames)
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), frames);
     std::printf("%-8s %-10s %8s %10s %10s %10s %10s %10s\n", "field", "heli", "fps", "cpu ms", "sim ms", "render ms",
                 "ui ms", "other ms");
-    app::HoverPilot pilot;
+    testsupport::HoverPilot pilot;
     for (const char* heli : {"Logo600", "Goblin380"}) {
         for (bool field2 : {false, true}) {
             writeFieldSettings(field2, heli);
