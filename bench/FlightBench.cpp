@@ -13,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 #include "flight/Heli_physics.h"
 #include "support/HoverPilot.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct HoveringFlight {
         sim.step();
     }
 
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     app::HeadlessSim sim;
     testsupport::HoverPilot pilot;
     Heli_physics* heli = nullptr;
@@ -107,7 +108,7 @@ const bool ratios = bench::addRatio("flight step / bare world step", "FlightStep
 // A minute of hovering flight, headless, frames of 1/60 s, from building the scene on.
 void HeadlessMinute(benchmark::State& state)
 {
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     constexpr double seconds = 60.0;
     constexpr float frameTime = 1.0f / 60.0f;
     for (auto _ : state) {

@@ -35,7 +35,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "BenchSupport.h"
 #include "app/HeadlessSim.h"
 #include "app/Scenes.h"
 #include "desktop/AdOverlay.h"
@@ -48,6 +47,7 @@
 #include "platform/SdlInput.h"
 #include "flight/Heli_physics.h"
 #include "support/HoverPilot.h"
+#include "support/TestSupport.h"
 
 extern char** environ;
 
@@ -180,7 +180,7 @@ Split measureSplit(Simulator& s, const testsupport::HoverPilot& pilot, int frame
 
 int runFrames(int frames)
 {
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     Simulator s;
     if (!s.openOrSay())
         return 1;
@@ -225,7 +225,7 @@ int runFrames(int frames)
 // and finishes the GL work; the swap is timed apart over cleared frames with no UI.
 int runUiFrames(int frames, const std::string& only)
 {
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     Simulator s;
     if (!s.openOrSay())
         return 1;
@@ -368,7 +368,7 @@ FirstFrame firstFrame(const char* self, const std::string& scene)
 
 int runFirstFrames(const char* self)
 {
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     std::printf("\nTime from process start to the first rendered frame, s (median of 5; best in brackets)\n");
     std::printf("%-10s %16s %10s %10s %10s %10s %10s\n", "scene", "total", "to main", "window", "layers",
                 "scene", "frame");
