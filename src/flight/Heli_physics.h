@@ -44,6 +44,7 @@ namespace engine {
 class RigidBody;
 class Transform;
 class GameObject;
+class HingeJoint;
 class Camera;
 class AudioSource;
 class SkyMaterial;
@@ -52,6 +53,14 @@ class Toggle;
 class Slider;
 } // namespace ui
 } // namespace engine
+
+// Limits of the flight model at the edges of flight.
+struct FlightModelSettings {
+    // rpm: below this rotor speed the collective's share of the main rotor's reaction torque is
+    // taken at this speed rather than divided by an ever smaller one (the base power's share
+    // is exact at every speed).
+    float torqueSpeedFloor = 300.0f;
+};
 
 class Heli_physics : public engine::Component {
 public:
@@ -82,6 +91,10 @@ public:
     engine::Transform* trotor = nullptr;
     engine::Transform* trotor_center = nullptr;
     engine::RigidBody* tusha = nullptr;  // fuselage body
+    // Holds the visible rotor; handed to the strike detector at start and not read after (a
+    // broken joint is destroyed).
+    engine::HingeJoint* rotor_model_hinge = nullptr;
+    FlightModelSettings flightModel;
 
     // Channels (-1..1) after shaping.
     float Pitch = 0, Rudder = 0, Aileron = 0, Elevator = 0, Throttle = 0;
@@ -144,6 +157,8 @@ public:
     Heli_physics* getHeliPhisics() { return this; }
 
     static float GetSign(float numb);
+    // The main rotor has broken off: a strike is pending or being handled.
+    static bool rotorBroken();
     static float Expo(float tr_signal, std::int32_t expo);
 
     // The flight-model stages, in step order (public for tests).

@@ -7,6 +7,7 @@
 #include "app/visuals/HeliModels.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
@@ -20,8 +21,10 @@
 #include "flight/Heli_physics.h"
 #include "presentation/Camera_look.h"
 #include "presentation/HeliSounds.h"
+#include "presentation/RotorSounds.h"
 #include "presentation/Rotor_effects.h"
 #include "presentation/shadowLookAt.h"
+#include "rotor/HardLanding.h"
 #include "screens/field/Field_menu.h"
 #include "screens/field/Heli_change.h"
 #include "storage/HeliName.h"
@@ -30,13 +33,22 @@ namespace app {
 namespace {
 
 using engine::GameObject;
+
+// The pilot's ears: the gain that brings the levelled clips back to a full mix (a hover about
+// -15 dBFS RMS, a collective punch about -6), and half the real Doppler shift: a fast pass
+// at 30 m/s swings about a semitone and a half.
+constexpr float listenerGain = 20.0f;
+constexpr float dopplerFactor = 0.5f;
 using engine::Scene;
 
-void addBox(Scene& scene, GameObject* parent, const char* name, const glm::vec3& localPos, const glm::vec3& size)
+// An airframe collider: a touch-down too fast for the skids is a crash.
+void addAirframeBox(Scene& scene, GameObject* parent, const char* name, const glm::vec3& localPos,
+                    const glm::vec3& size)
 {
     GameObject* o = scene.createObject(name, parent);
     o->transform().setLocalPosition(localPos);
     o->addComponent<engine::BoxCollider>()->setSize(size);
+    o->addComponent<HardLanding>()->body = parent->getComponent<engine::RigidBody>();
 }
 
 engine::RigidBody* addRotorBody(Scene& scene, const char* name, const char* tag, const HeliLayout& layout,
@@ -64,6 +76,7 @@ void addSound(GameObject* heli, engine::AudioSource*& field, const engine::Audio
     field->clip = clip;
     field->loop = true;
     field->volume = 0.0f;
+    field->spatial = true;
     field->play();
 }
 
@@ -76,6 +89,10 @@ void fitLayout(HeliLayout& layout, const visuals::HeliVisual& v)
     const glm::vec3 tail = v.tailRotorHub->transform().localPosition();
     layout.tailRotorHub = {tail.x, v.skidDepth + tail.y, tail.z};
 }
+
+// Degrees of view per 100 px of pinch (applied twice for a pinch of more than 5 px a frame): a
+// pinch across half of a 1280 px wide screen changes the view by about 30 degrees.
+constexpr float pinchZoomSpeed = 2.4f;
 
 } // namespace
 
@@ -101,6 +118,7 @@ void buildFieldScene(Scene& scene)
     GameObject* pilot = visuals::buildPilotCamera(scene);
     auto* look = pilot->addComponent<Camera_look>();
     look->camera = pilot->getComponent<engine::Camera>();
+    look->ZoomSpeed = pinchZoomSpeed;
     scene.createObject("Shadow_follower")->addComponent<shadowLookAt>();
 
     // The helicopter body at the start position (0, 1, 0), nose away from the pilot.
@@ -131,16 +149,16 @@ void buildFieldScene(Scene& scene)
     sensor->setHeight(0.03f);
     sensor->setCenter(layout.local(0.0f, layout.rotorHubHeight, 0.0f));
     const glm::vec3 fuselage = layout.fuselageSize;
-    addBox(scene, heli, "Fuselage_collider", layout.local(layout.fuselageCenterX, layout.fuselageCenterHeight, 0.0f),
+    addAirframeBox(scene, heli, "Fuselage_collider", layout.local(layout.fuselageCenterX, layout.fuselageCenterHeight, 0.0f),
            fuselage);
     const float skidHeight = 0.02f;
     for (float side : {-1.0f, 1.0f})
-        addBox(scene, heli, side < 0 ? "Skid_left" : "Skid_right",
+        addAirframeBox(scene, heli, side < 0 ? "Skid_left" : "Skid_right",
                layout.local(layout.fuselageCenterX, skidHeight * 0.5f, side * layout.skidHalfTrack),
                glm::vec3(layout.skidLength, skidHeight, 0.02f));
     const float boomStart = layout.fuselageCenterX + fuselage.x * 0.5f;
     const float boomLength = layout.tailRotorHub.x - boomStart;
-    addBox(scene, heli, "Boom_collider", layout.local(boomStart + boomLength * 0.5f, layout.tailRotorHub.y, 0.0f),
+    addAirframeBox(scene, heli, "Boom_collider", layout.local(boomStart + boomLength * 0.5f, layout.tailRotorHub.y, 0.0f),
            glm::vec3(boomLength, 0.04f, 0.04f));
 
     // The main rotor: visible model and collision body, hinged to the helicopter about its shaft.
@@ -167,6 +185,7 @@ void buildFieldScene(Scene& scene)
     controller->tusha = body;
     controller->rotor_model = &rotorModel->transform();
     controller->rotor_collider = &rotorCollider->transform();
+    controller->rotor_model_hinge = rotorModel->gameObject().getComponent<engine::HingeJoint>();
     controller->trotor = &chosen.tailRotor->transform();
     controller->trotor_center = &chosen.tailRotorHub->transform();
 
@@ -205,6 +224,12 @@ void buildFieldScene(Scene& scene)
     addSound(heli, controller->audioBlade, sounds.blade);
     addSound(heli, controller->CyclicSound, sounds.cyclic);
     addSound(heli, controller->audioTail, sounds.tail);
+    auto* rotorSounds = heli->addComponent<RotorSounds>();
+    rotorSounds->heli = controller;
+    rotorSounds->clipRpm = sounds.rotorRpm;
+    auto* ears = pilot->addComponent<engine::AudioListener>();
+    ears->volume = listenerGain;
+    ears->dopplerFactor = dopplerFactor;
 }
 
 } // namespace app
