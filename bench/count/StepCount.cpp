@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "BenchSupport.h"
 #include "app/HeadlessSim.h"
 #include "app/Scenes.h"
 #include "engine/GameObject.h"
@@ -14,12 +13,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "flight/Heli_physics.h"
+#include "support/HoverPilot.h"
+#include "support/TestSupport.h"
 
 namespace {
 constexpr int settleSteps = 2500;  // 25 s: spool-up, climb, steady hover (as helisim-bench)
 
 // The pilot's hands move at 20 Hz, as in helisim-bench.
-void fly(app::HeadlessSim& sim, const Heli_physics& heli, const app::HoverPilot& pilot, int steps)
+void fly(app::HeadlessSim& sim, const Heli_physics& heli, const testsupport::HoverPilot& pilot, int steps)
 {
     for (int i = 1; i <= steps; ++i) {
         if (i % 5 == 0)
@@ -31,7 +32,7 @@ void fly(app::HeadlessSim& sim, const Heli_physics& heli, const app::HoverPilot&
 
 // Not inlined and not mangled: the names callgrind is told to count.
 extern "C" __attribute__((noinline)) void helisim_flight_steps(app::HeadlessSim& sim, const Heli_physics& heli,
-                                                               const app::HoverPilot& pilot, int steps)
+                                                               const testsupport::HoverPilot& pilot, int steps)
 {
     fly(sim, heli, pilot, steps);
 }
@@ -59,9 +60,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;  // the working directory while alive
     app::HeadlessSim sim;
-    const app::HoverPilot pilot;
+    const testsupport::HoverPilot pilot;
     if (!sim.startFlight(telemetry)) {
         std::fprintf(stderr, "the flight scene could not be built\n");
         return 1;

@@ -24,6 +24,7 @@
 #include "engine/NumberText.h"
 #include "flight/HeliProfile.h"
 #include "storage/SavePrefs.h"
+#include "support/HoverPilot.h"
 #include "support/LocaleGuard.h"
 #include "support/TestSupport.h"
 
@@ -275,7 +276,7 @@ TEST(KillTest, TelemetryTablesLoseAtMostTheLastSecond)
             app::HeadlessSim sim;
             if (!sim.startFlight(true))
                 _exit(4);
-            const app::HoverPilot pilot;
+            const testsupport::HoverPilot pilot;
             for (long n = 1;; ++n) {
                 pilot.fly(sim);
                 sim.step();
