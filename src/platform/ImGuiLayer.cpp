@@ -123,6 +123,7 @@ void ImGuiLayer::shutdown()
     if (!ready_)
         return;
     ready_ = false;
+    deleteAlphaAtlas();
     ImGui_ImplOpenGL3_Shutdown();
     deviceObjects_ = false;
     if (window_)
@@ -166,9 +167,54 @@ void ImGuiLayer::rebuildFonts(float scale)
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
+    useAlphaAtlas();
     // The texture holds the atlas now: its pixels in memory (an alpha and a colour copy, some
     // 10 MiB) are not needed again until the fonts are rebuilt.
     io.Fonts->ClearTexData();
+}
+
+void ImGuiLayer::useAlphaAtlas()
+{
+    // The backend uploads the atlas as colour (white, with the glyphs' alpha): 8 MiB in the
+    // driver. The same texels as one alpha channel read as (1, 1, 1, alpha) through the
+    // texture's swizzle, so the UI draws exactly as before from a quarter of the memory.
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+    const auto backendTexture = static_cast<GLuint>(reinterpret_cast<intptr_t>(io.Fonts->TexID));
+    if (!pixels || !backendTexture)
+        return;
+    GLint bound = 0, unpack = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+    deleteAlphaAtlas();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    // The backend keeps its texture's name to delete it later; its storage goes now.
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, backendTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    alphaAtlas_ = texture;
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
+}
+
+void ImGuiLayer::deleteAlphaAtlas()
+{
+    if (alphaAtlas_) {
+        const GLuint texture = alphaAtlas_;
+        glDeleteTextures(1, &texture);
+        alphaAtlas_ = 0;
+    }
 }
 
 ImFont* ImGuiLayer::fontFor(float pixels) const

@@ -71,6 +71,9 @@ private:
     float framebufferScale() const;
     void frame(bool fromWindow);
     void rebuildFonts(float scale);
+    // Draws the UI from a one-channel copy of the font atlas (see the definition).
+    void useAlphaAtlas();
+    void deleteAlphaAtlas();
     ImFont* fontFor(float pixels) const;
     void editField(ui::InputField& field);
     // The fills that nothing is drawn under, cleared before the draw lists are rendered.
@@ -81,6 +84,7 @@ private:
     ImGuiLayerOptions options_;
     bool ready_ = false;
     bool deviceObjects_ = false;  // the GL backend's shader, buffers and font texture exist
+    unsigned int alphaAtlas_ = 0;  // the font atlas the UI draws with (GL texture name), or 0
     float fontScale_ = 0.0f;
     ImFont* fonts_[2] = {nullptr, nullptr};
     bool mouseRouted_ = false;
