@@ -1,0 +1,220 @@
+// Flights in wind through the real flight scene (app::HeadlessSim and its hover pilot).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/HeadlessSim.h"
+#include "app/TraceSample.h"
+#include "engine/Transform.h"
+#include "engine/physics/RigidBody.h"
+#include "flight/Heli_physics.h"
+#include "flight/WindModel.h"
+#include "rotor/CollisionDetector.h"
+#include "rotor/FBL.h"
+#include "rotor/Motor.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+constexpr int stepsPerSecond = 100;
+
+WindSettings windOf(float speed, float fromDeg, Turbulence turbulence = Turbulence::None)
+{
+    WindSettings w;
+    w.speed = speed;
+    w.fromDeg = fromDeg;
+    w.turbulence = turbulence;
+    return w;
+}
+
+class WindFlight : public testsupport::DataDirTest {
+protected:
+    // Starts a flight; `wind` of none flies the "Wind" file (if any).
+    Heli_physics& start(const std::optional<WindSettings>& wind)
+    {
+        if (wind)
+            sim.setFlightWind(*wind);
+        EXPECT_TRUE(sim.startFlight(false));
+        return *sim.flight();
+    }
+    // Steps with the sticks the hover pilot gives, changed by `adjust` when given.
+    template <class Adjust>
+    void fly(int steps, Adjust adjust)
+    {
+        for (int i = 0; i < steps; ++i) {
+            app::Sticks s = pilot.sticks(*sim.flight());
+            adjust(s);
+            app::HeadlessSim::setSticks(s);
+            sim.step();
+        }
+    }
+    void fly(int steps)
+    {
+        fly(steps, [](app::Sticks&) {});
+    }
+    glm::vec3 position() const { return sim.flight()->transform().position(); }
+
+    app::HeadlessSim sim;
+    app::HoverPilot pilot;
+};
+
+// Every column of the runner's trace, for a comparison byte by byte.
+std::string traceRow()
+{
+    app::TraceSample s;
+    app::sampleFlight(s);
+    std::string row;
+    for (float v : {s.x, s.y, s.z, s.heading, s.pitch, s.roll, s.vx, s.vy, s.vz, s.rpm})
+        row += std::to_string(v) + ",";
+    return row;
+}
+
+TEST_F(WindFlight, CalmAirFliesAsWithoutWind)
+{
+    // A calm "Wind" file as the settings screen writes it, against a flight with no file.
+    std::vector<std::string> without, calm;
+    for (bool withFile : {false, true}) {
+        app::HeadlessSim one;
+        if (withFile)
+            windOf(0.0f, 135.0f).save();
+        EXPECT_TRUE(one.startFlight(false));
+        ASSERT_FALSE(one.flight()->wind.active());
+        for (int i = 0; i < 15 * stepsPerSecond; ++i) {
+            app::HeadlessSim::setSticks(pilot.sticks(*one.flight()));
+            one.step();
+            (withFile ? calm : without).push_back(traceRow());
+        }
+    }
+    EXPECT_EQ(without, calm);
+}
+
+TEST_F(WindFlight, RestsOnTheGroundInFiveMetresASecond)
+{
+    // On its skids it creeps by about a millimetre a second, as Bullet's friction lets it.
+    for (float from : {0.0f, 45.0f, 90.0f, 180.0f, 270.0f}) {
+        SCOPED_TRACE("wind from " + std::to_string(from));
+        app::HeadlessSim one;
+        one.setFlightWind(windOf(5.0f, from));
+        ASSERT_TRUE(one.startFlight(false));
+        Heli_physics& heli = *one.flight();
+        app::HeadlessSim::setSticks(app::Sticks{});  // hands off, throttle closed
+        for (int i = 0; i < stepsPerSecond; ++i)
+            one.step();
+        const glm::vec3 p0 = heli.transform().position();
+        const glm::quat q0 = heli.transform().rotation();
+        for (int i = 0; i < 20 * stepsPerSecond; ++i)
+            one.step();
+        EXPECT_LT(glm::length(heli.transform().position() - p0), 0.05f);
+        EXPECT_LT(glm::degrees(glm::angle(glm::inverse(q0) * heli.transform().rotation())), 1.0f);
+        EXPECT_GT(glm::length(heli.wind.mean()), 1.0f) << "the wind reaches the body on its skids";
+    }
+}
+
+TEST_F(WindFlight, GustsHaveTheModelsIntensity)
+{
+    // On the skids the body stays below 10 ft, where the intensities are those of 10 ft.
+    const Turbulence level = Turbulence::Moderate;
+    sim.setFlightWind(windOf(8.0f, 60.0f, level));
+    ASSERT_TRUE(sim.startFlight(false));
+    Heli_physics& heli = *sim.flight();
+    app::HeadlessSim::setSticks(app::Sticks{});
+    const glm::vec3 along = WindModel::downwind(60.0f);
+    const glm::vec3 across(-along.z, 0.0f, along.x);
+    const int steps = 1200 * stepsPerSecond;
+    double sum[3] = {}, squares[3] = {};
+    for (int i = 0; i < steps; ++i) {
+        sim.step();
+        const glm::vec3 g = heli.wind.gust();
+        const double parts[3] = {glm::dot(g, along), glm::dot(g, across), g.y};
+        for (int k = 0; k < 3; ++k) {
+            sum[k] += parts[k];
+            squares[k] += parts[k] * parts[k];
+        }
+    }
+    ASSERT_LT(heli.CG_rb->worldCenterOfMass().y, 1.0f);
+    const WindModel::Intensity expected = WindModel::intensity(level, 0.0f);
+    const float sigma[3] = {expected.sigmaU, expected.sigmaV, expected.sigmaW};
+    EXPECT_NEAR(sigma[0], 3.03f, 0.01f) << "30 kt at 20 ft: 1.54 m/s vertical, 1.96 times that along";
+    for (int k = 0; k < 3; ++k) {
+        const double mean = sum[k] / steps;
+        const double sd = std::sqrt(squares[k] / steps - mean * mean);
+        EXPECT_NEAR(sd, sigma[k], 0.1 * sigma[k]) << "component " << k;
+        EXPECT_LT(std::abs(mean), 0.1 * sigma[k]) << "component " << k;
+    }
+}
+
+// The rotor and gyro values that outlive a flight scene, as at process start, so that each
+// flight of a test starts alike.
+void resetProcessWide()
+{
+    Motor::rpm_r = 0;
+    Motor::e = Motor::last_e = Motor::output = Motor::errSum = Motor::dErr = 0;
+    Motor::pwm = 0;
+    FBL::e_elev = FBL::last_e_elev = FBL::errSum_elev = FBL::dErr_elev = 0;
+    FBL::e_ail = FBL::last_e_ail = FBL::errSum_ail = FBL::dErr_ail = 0;
+    FBL::e_rud = FBL::last_e_rud = FBL::errSum_rud = FBL::dErr_rud = 0;
+    FBL::outP_rud = FBL::outI_rud = FBL::outD_rud = FBL::output_rud = FBL::output = 0;
+    CollisionDetector::crash_main_rotor = false;
+    CollisionDetector::collision = false;
+}
+
+// Mean horizontal part of the rotor axis over `steps` steps of the hover pilot's hold.
+glm::vec3 heldDiscTilt(app::HeadlessSim& sim, const app::HoverPilot& pilot, int steps)
+{
+    glm::vec3 sum(0.0f);
+    for (int i = 0; i < steps; ++i) {
+        app::HeadlessSim::setSticks(pilot.sticks(*sim.flight()));
+        sim.step();
+        const glm::vec3 up = sim.flight()->transform().up();
+        sum += glm::vec3(up.x, 0.0f, up.z);
+    }
+    return sum / static_cast<float>(steps);
+}
+
+TEST_F(WindFlight, HoverNeedsCyclicIntoTheWindAndDriftsDownwindWhenReleased)
+{
+    // The hover pilot settles over the start in calm air; then 5 m/s begin to blow. It tilts
+    // at most 8 deg, which holds a wind from ahead or quartering; a crosswind from the right
+    // needs more (the side drag of the airframe is four times its front drag).
+    for (float from : {0.0f, 180.0f, 315.0f}) {
+        SCOPED_TRACE("wind from " + std::to_string(from));
+        const glm::vec3 downwind = WindModel::downwind(from);
+        float drift[2] = {};
+        for (int blowing = 0; blowing < 2; ++blowing) {
+            resetProcessWide();
+            app::HeadlessSim one;
+            ASSERT_TRUE(one.startFlight(false));
+            const glm::vec3 calmTilt = heldDiscTilt(one, pilot, 20 * stepsPerSecond);
+            ASSERT_GT(one.flight()->transform().position().y, 2.0f) << "hovering";
+            const glm::vec3 held = one.flight()->transform().position();
+            if (blowing)
+                one.setFlightWind(windOf(5.0f, from));
+            // Released: the pilot keeps the height and the heading, the cyclic stays centred.
+            for (int i = 0; i < 5 * stepsPerSecond; ++i) {
+                app::Sticks s = pilot.sticks(*one.flight());
+                s.elevator = s.aileron = 0.0f;
+                app::HeadlessSim::setSticks(s);
+                one.step();
+            }
+            drift[blowing] = glm::dot(one.flight()->transform().position() - held, downwind);
+            if (!blowing)
+                continue;
+            // Held again: the disc leans into the wind by what the front and side drag need.
+            for (int i = 0; i < 20 * stepsPerSecond; ++i) {
+                app::HeadlessSim::setSticks(pilot.sticks(*one.flight()));
+                one.step();
+            }
+            const glm::vec3 windTilt = heldDiscTilt(one, pilot, 5 * stepsPerSecond);
+            const float intoWind = glm::degrees(std::asin(glm::dot(windTilt - calmTilt, -downwind)));
+            EXPECT_GT(intoWind, 1.0f);
+            EXPECT_LT(glm::length(glm::vec2(one.flight()->transform().position().x - held.x,
+                                            one.flight()->transform().position().z - held.z)), 8.0f)
+                << "held near where it hovered";
+        }
+        EXPECT_GT(drift[1] - drift[0], 5.0f) << "downwind, metres in 5 s";
+    }
+}
+
+} // namespace
