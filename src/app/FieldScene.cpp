@@ -21,6 +21,8 @@
 #include "presentation/Camera_look.h"
 #include "presentation/HeliSounds.h"
 #include "presentation/Rotor_effects.h"
+#include "presentation/WindReadout.h"
+#include "presentation/Windsock.h"
 #include "presentation/shadowLookAt.h"
 #include "screens/Field_menu.h"
 #include "screens/Heli_change.h"
@@ -180,6 +182,12 @@ void buildFieldScene(Scene& scene)
     hud.menuButton->onClick.addListener([fieldMenu] { fieldMenu->Back(); });
     engine::ui::Toggle* sticksToggle = hud.enableJoyStick;
     look->enableJoyStick = [sticksToggle] { return sticksToggle->isOn(); };
+
+    auto* windLine = heli->addComponent<WindReadout>();
+    windLine->text = hud.wind_text;
+    windLine->wind = &controller->wind;
+    for (Windsock* sock : scene.findComponents<Windsock>())
+        sock->wind = &controller->wind;
 
     auto* effects = heli->addComponent<Rotor_effects>();
     effects->text = hud.text;

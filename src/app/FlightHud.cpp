@@ -72,6 +72,11 @@ FlightHud buildFlightHud(engine::Scene& scene)
     readout.fontSize = 24.0f;
     readout.alignment = ui::HAlign::Center;
     hud.text = &readout;
+    auto& wind = ui::addWidget<ui::Text>(canvas, "wind_text", {ui::Anchor::Top, {0, -56}, {640, 30}});
+    wind.fontSize = 22.0f;
+    wind.alignment = ui::HAlign::Center;
+    wind.gameObject().setActive(false);
+    hud.wind_text = &wind;
     auto& fps = ui::addWidget<ui::Text>(canvas, "fps_text", {ui::Anchor::TopLeft, {16, -62}, {200, 30}});
     fps.fontSize = 20.0f;
     hud.fps_text = &fps;

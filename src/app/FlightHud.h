@@ -23,6 +23,7 @@ struct FlightHud {
     engine::ui::Button* menuButton = nullptr;
     engine::ui::Text* fps_text = nullptr;
     engine::ui::Text* text = nullptr;
+    engine::ui::Text* wind_text = nullptr;  // hidden until the wind blows
 };
 
 FlightHud buildFlightHud(engine::Scene& scene);

@@ -94,3 +94,23 @@ void WindSettings::save() const
     prefs.save("turbulence", turbulenceName(c.turbulence));
     prefs.close();
 }
+
+std::string windDirectionText(float fromDeg)
+{
+    static const char* const sides[] = {"ahead", "ahead right", "right", "behind right",
+                                        "behind", "behind left", "left", "ahead left"};
+    const float wrapped = WindSettings{0.0f, fromDeg}.checked().fromDeg;
+    const int deg = static_cast<int>(std::lround(wrapped)) % 360;
+    return std::to_string(deg) + "\u00B0 (" + sides[((deg + 22) / 45) % 8] + ")";
+}
+
+std::string windSummary(const WindSettings& settings)
+{
+    const WindSettings w = settings.checked();
+    std::string text = w.speed == 0.0f ? std::string("Calm")
+                                       : "Wind " + std::to_string(static_cast<int>(std::lround(w.speed))) + " m/s from " +
+                                             windDirectionText(w.fromDeg);
+    if (w.turbulence != Turbulence::None)
+        text += std::string(", ") + turbulenceName(w.turbulence) + " turbulence";
+    return text;
+}

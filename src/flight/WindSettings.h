@@ -35,6 +35,12 @@ struct WindSettings {
     bool operator==(const WindSettings&) const = default;
 };
 
+// "100° (right)": the direction in whole degrees and the side of the pilot it comes from
+// (ahead, ahead right, right, behind right, behind, behind left, left, ahead left).
+std::string windDirectionText(float fromDeg);
+// One line for the pilot: "Wind 6 m/s from 100° (right), moderate turbulence", "Calm".
+std::string windSummary(const WindSettings& settings);
+
 // Everything that decides the air of one flight, fixed at its start: the settings and the seed
 // of the turbulence generator. A flight started from the same conditions meets the same gusts
 // (WindModel::reset), so a recorder keeps this in its header and restores it for a replay.

@@ -86,14 +86,7 @@ std::string Field_change::speedText(float speed)
     return "Speed " + std::to_string(static_cast<int>(std::lround(speed))) + " m/s";
 }
 
-std::string Field_change::fromText(float fromDeg)
-{
-    static const char* const sides[] = {"ahead", "ahead right", "right", "behind right",
-                                        "behind", "behind left", "left", "ahead left"};
-    const int deg = static_cast<int>(std::lround(fromDeg)) % 360;
-    const int sector = ((deg + 22) / 45) % 8;
-    return "From " + std::to_string(deg) + "\u00B0 (" + sides[sector] + ")";
-}
+std::string Field_change::fromText(float fromDeg) { return "From " + windDirectionText(fromDeg); }
 
 void Field_change::Back()
 {
