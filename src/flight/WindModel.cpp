@@ -64,11 +64,11 @@ WindModel::Intensity WindModel::intensity(Turbulence level, float height)
     if (w20 == 0.0)
         return i;
     const double h = std::clamp(static_cast<double>(height) / feet, 10.0, 1000.0);  // ft
-    const double f = 0.177 + 0.000823 * h;
+    const double f04 = std::pow(0.177 + 0.000823 * h, 0.4);
     i.sigmaW = static_cast<float>(0.1 * w20);
-    i.sigmaU = i.sigmaV = static_cast<float>(0.1 * w20 / std::pow(f, 0.4));
+    i.sigmaU = i.sigmaV = static_cast<float>(0.1 * w20 / f04);
     i.lengthW = static_cast<float>(h * feet);
-    i.lengthU = static_cast<float>(h / std::pow(f, 1.2) * feet);
+    i.lengthU = static_cast<float>(h / (f04 * f04 * f04) * feet);
     return i;
 }
 
