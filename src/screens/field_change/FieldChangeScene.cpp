@@ -74,8 +74,8 @@ void buildFieldChangeScreen(engine::Scene& scene)
     choice->wind_speed = &addSlider("wind_speed", -124, WindSettings::maxSpeed);
     choice->wind_from_label = &addLabel(wind, "wind_from_label", "", {Anchor::Top, {0, -186}, {toggleWidth, 40}});
     choice->wind_from = &addSlider("wind_from", -230, 359);
-    addLabel(wind, "wind_turbulence_label", "Turbulence", {Anchor::Top, {-95, -310}, {170, 56}});
-    auto& turbulence = addWidget<Dropdown>(wind, "wind_turbulence", {Anchor::Top, {80, -310}, {200, 56}});
+    addLabel(wind, "wind_turbulence_label", "Turbulence", {Anchor::Top, {-105, -310}, {150, 56}});
+    auto& turbulence = addWidget<Dropdown>(wind, "wind_turbulence", {Anchor::Top, {90, -310}, {190, 56}});
     turbulence.fontSize = Style::textSize;
     turbulence.addOptions({"None", "Light", "Moderate", "Severe"});
     choice->wind_turbulence = &turbulence;
