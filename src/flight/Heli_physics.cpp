@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <random>
 
 #include "engine/GameObject.h"
@@ -105,6 +106,21 @@ void Heli_physics::start()
     restart = false;
 }
 
+namespace {
+
+// Different gusts every flight.
+std::uint64_t freshWindSeed()
+{
+    try {
+        std::random_device device;
+        return std::uint64_t{device()} << 32 | device();
+    } catch (const std::exception&) {
+        return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+}
+
+} // namespace
+
 void Heli_physics::Load()
 {
     Log::message("Heliphisics - load prefs");
@@ -134,7 +150,7 @@ void Heli_physics::Load()
     }
     WindConditions air;
     air.settings = windSettings ? windSettings->checked() : WindSettings::load();
-    air.seed = windSeed ? *windSeed : (std::uint64_t{std::random_device{}()} << 32 | std::random_device{}());
+    air.seed = windSeed ? *windSeed : freshWindSeed();
     wind.reset(air);
     Log::message("prefsLoaded");
     savePrefs();

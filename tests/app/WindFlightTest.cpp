@@ -30,32 +30,6 @@ WindSettings windOf(float speed, float fromDeg, Turbulence turbulence = Turbulen
 
 class WindFlight : public testsupport::DataDirTest {
 protected:
-    // Starts a flight; `wind` of none flies the "Wind" file (if any).
-    Heli_physics& start(const std::optional<WindSettings>& wind)
-    {
-        if (wind)
-            sim.setFlightWind(*wind);
-        EXPECT_TRUE(sim.startFlight(false));
-        return *sim.flight();
-    }
-    // Steps with the sticks the hover pilot gives, changed by `adjust` when given.
-    template <class Adjust>
-    void fly(int steps, Adjust adjust)
-    {
-        for (int i = 0; i < steps; ++i) {
-            app::Sticks s = pilot.sticks(*sim.flight());
-            adjust(s);
-            app::HeadlessSim::setSticks(s);
-            sim.step();
-        }
-    }
-    void fly(int steps)
-    {
-        fly(steps, [](app::Sticks&) {});
-    }
-    glm::vec3 position() const { return sim.flight()->transform().position(); }
-
-    app::HeadlessSim sim;
     app::HoverPilot pilot;
 };
 
@@ -85,6 +59,7 @@ TEST_F(WindFlight, GustsHaveTheModelsIntensity)
 {
     // On the skids the body stays below 10 ft, where the intensities are those of 10 ft.
     const Turbulence level = Turbulence::Moderate;
+    app::HeadlessSim sim;
     sim.setFlightWind(windOf(8.0f, 60.0f, level));
     ASSERT_TRUE(sim.startFlight(false));
     Heli_physics& heli = *sim.flight();
