@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessSim.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/ui/Text.h"
 #include "engine/physics/RigidBody.h"
 #include "flight/Heli_physics.h"
 #include "flight/WindModel.h"
+#include "presentation/Windsock.h"
 #include "rotor/CollisionDetector.h"
 #include "rotor/FBL.h"
 #include "rotor/Motor.h"
@@ -87,6 +91,44 @@ TEST_F(WindFlight, GustsHaveTheModelsIntensity)
         EXPECT_NEAR(sd, sigma[k], 0.1 * sigma[k]) << "component " << k;
         EXPECT_LT(std::abs(mean), 0.15 * sigma[k]) << "component " << k;
     }
+}
+
+TEST_F(WindFlight, TheFlightSceneSaysWhatBlowsAndTheWindsocksFollow)
+{
+    app::HeadlessSim sim;
+    auto line = [&]() -> engine::ui::Text* {
+        engine::GameObject* o = sim.scene()->findAnyWithName("wind_text");
+        return o ? o->getComponent<engine::ui::Text>() : nullptr;
+    };
+    ASSERT_TRUE(sim.startFlight(false));
+    sim.frame(1.0f / 60.0f);
+    ASSERT_NE(line(), nullptr);
+    EXPECT_FALSE(line()->gameObject().activeSelf()) << "calm air: no line";
+
+    sim.setFlightWind(windOf(6.0f, 100.0f, Turbulence::Moderate));
+    sim.frame(1.0f / 60.0f);
+    EXPECT_TRUE(line()->gameObject().activeSelf());
+    EXPECT_EQ(line()->text, "Wind 6 m/s from 100\u00B0 (right), moderate turbulence");
+
+    // The field's windsock: from the right in 8 m/s, the moving sock stands out to the left.
+    Windsock* sock = nullptr;
+    for (Windsock* s : sim.scene()->findComponents<Windsock>())
+        if (s->gameObject().activeInHierarchy())
+            sock = s;
+    ASSERT_NE(sock, nullptr);
+    sim.setFlightWind(windOf(8.0f, 90.0f));
+    for (int i = 0; i < 120; ++i)
+        sim.frame(1.0f / 60.0f);
+    EXPECT_TRUE(sock->live->activeSelf());
+    EXPECT_FALSE(sock->still[0]->activeSelf());
+    const glm::vec3 tip = sock->rings.back()->transformDirection(glm::vec3(1, 0, 0));
+    EXPECT_LT(tip.x, -0.95f) << "pointing downwind, nearly level";
+
+    sim.setFlightWind(windOf(0.0f, 100.0f));
+    sim.frame(1.0f / 60.0f);
+    EXPECT_FALSE(line()->gameObject().activeSelf());
+    EXPECT_FALSE(sock->live->activeSelf());
+    EXPECT_TRUE(sock->still[0]->activeSelf() && sock->still[1]->activeSelf()) << "the calm look";
 }
 
 // The rotor and gyro values that outlive a flight scene, as at process start, so that each
