@@ -49,6 +49,7 @@ namespace engine {
 class RigidBody;
 class Transform;
 class GameObject;
+class HingeJoint;
 class Camera;
 class AudioSource;
 class SkyMaterial;
@@ -57,6 +58,14 @@ class Toggle;
 class Slider;
 } // namespace ui
 } // namespace engine
+
+// Limits of the flight model at the edges of flight.
+struct FlightModelSettings {
+    // rpm: below this rotor speed the collective's share of the main rotor's reaction torque is
+    // taken at this speed rather than divided by an ever smaller one (the base power's share
+    // is exact at every speed).
+    float torqueSpeedFloor = 300.0f;
+};
 
 class Heli_physics : public engine::Component {
 public:
@@ -87,6 +96,10 @@ public:
     engine::Transform* trotor = nullptr;
     engine::Transform* trotor_center = nullptr;
     engine::RigidBody* tusha = nullptr;  // fuselage body
+    // Holds the visible rotor; handed to the strike detector at start and not read after (a
+    // broken joint is destroyed).
+    engine::HingeJoint* rotor_model_hinge = nullptr;
+    FlightModelSettings flightModel;
     // Seed of the turbulence for every flight of this scene object; none: a fresh one each
     // flight (the headless fixture fixes it, so runs repeat).
     std::optional<std::uint64_t> windSeed;
@@ -157,6 +170,8 @@ public:
     Heli_physics* getHeliPhisics() { return this; }
 
     static float GetSign(float numb);
+    // The main rotor has broken off: a strike is pending or being handled.
+    static bool rotorBroken();
     static float Expo(float tr_signal, std::int32_t expo);
 
     // The flight-model stages, in step order (public for tests).

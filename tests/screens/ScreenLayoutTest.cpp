@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "screens/field/FieldScene.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -101,6 +102,7 @@ struct Window {
 
 class ScreenLayout : public screentest::ScreenTest, public ::testing::WithParamInterface<std::tuple<const char*, Window>> {};
 class LongForms : public screentest::ScreenTest {};
+class FlightHudLayout : public screentest::ScreenTest, public ::testing::WithParamInterface<Window> {};
 
 std::string layoutName(const ::testing::TestParamInfo<std::tuple<const char*, Window>>& info)
 {
@@ -110,11 +112,8 @@ std::string layoutName(const ::testing::TestParamInfo<std::tuple<const char*, Wi
 
 } // namespace
 
-TEST_P(ScreenLayout, FitsTheWindow)
+static void checkLayout(const Window& window)
 {
-    auto [scene, window] = GetParam();
-    engine::Platform::setScreenSize(window.width, window.height);
-    open(scene);
     std::vector<WidgetItem> items = collectWidgets(*engine::SceneManager::activeScene());
     const Rect screenRect{{0, 0}, {static_cast<float>(window.width), static_cast<float>(window.height)}};
 
@@ -157,6 +156,30 @@ TEST_P(ScreenLayout, FitsTheWindow)
                     << shown[i].first->name() << " overlaps " << shown[j].first->name();
             }
 }
+
+TEST_P(ScreenLayout, FitsTheWindow)
+{
+    auto [scene, window] = GetParam();
+    engine::Platform::setScreenSize(window.width, window.height);
+    open(scene);
+    checkLayout(window);
+}
+
+// The real flight scene's on-screen controls and readouts, with the sticks shown.
+TEST_P(FlightHudLayout, FitsTheWindow)
+{
+    const Window window = GetParam();
+    engine::SceneManager::registerScene("Field", app::buildFieldScene);
+    dir.write("settings/CamPrefs.txt", "joysticks_on=True\n");
+    engine::Platform::setScreenSize(window.width, window.height);
+    open("Field");
+    checkLayout(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flight, FlightHudLayout, ::testing::Values(Window{1280, 720}, Window{800, 360}, Window{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Window>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
                          ::testing::Combine(::testing::Values("Main_menu", "Transmitter", "HeliSettings", "Field_change",
