@@ -80,7 +80,7 @@ FlightHud buildFlightHud(engine::Scene& scene)
     readout.fontSize = 28.0f;
     readout.alignment = ui::HAlign::Center;
     hud.text = &readout;
-    auto& wind = ui::addWidget<ui::Text>(canvas, "wind_text", {ui::Anchor::Top, {0, -58}, {680, 34}});
+    auto& wind = ui::addWidget<ui::Text>(canvas, "wind_text", {ui::Anchor::Top, {0, -110}, {900, 34}});
     wind.fontSize = minimumFontSize;
     wind.alignment = ui::HAlign::Center;
     wind.gameObject().setActive(false);
