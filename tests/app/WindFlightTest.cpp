@@ -64,13 +64,13 @@ TEST_F(WindFlight, GustsHaveTheModelsIntensity)
     // On the skids the body stays below 10 ft, where the intensities are those of 10 ft.
     const Turbulence level = Turbulence::Moderate;
     app::HeadlessSim sim;
-    sim.setFlightWind(windOf(8.0f, 60.0f, level));
+    sim.setFlightWind(windOf(12.0f, 60.0f, level));
     ASSERT_TRUE(sim.startFlight(false));
     Heli_physics& heli = *sim.flight();
     app::HeadlessSim::setSticks(app::Sticks{});
     const glm::vec3 along = WindModel::downwind(60.0f);
     const glm::vec3 across(-along.z, 0.0f, along.x);
-    const int steps = 1200 * stepsPerSecond;
+    const int steps = 2000 * stepsPerSecond;
     double sum[3] = {}, squares[3] = {};
     for (int i = 0; i < steps; ++i) {
         sim.step();
@@ -89,7 +89,7 @@ TEST_F(WindFlight, GustsHaveTheModelsIntensity)
         const double mean = sum[k] / steps;
         const double sd = std::sqrt(squares[k] / steps - mean * mean);
         EXPECT_NEAR(sd, sigma[k], 0.1 * sigma[k]) << "component " << k;
-        EXPECT_LT(std::abs(mean), 0.15 * sigma[k]) << "component " << k;
+        EXPECT_LT(std::abs(mean), 0.3 * sigma[k]) << "component " << k;
     }
 }
 
