@@ -142,7 +142,9 @@ void Heli_physics::Load()
     heliName = readHeliName();
 
     Log::message("Heliphisics - load Transmitter prefs");
-    tx = TransmitterProfile::loadForFlight();
+    tx = TransmitterProfile::load(TransmitterProfile{}, &axisNamesStored);
+    loadedTx_ = tx;
+    followDevices();
 
     profile = HeliProfile::load(heliName);
     applyProfile();
@@ -391,8 +393,22 @@ float deadZone(float v, float zone) { return (v > -zone && v < zone) ? 0.0f : v;
 
 } // namespace
 
+void Heli_physics::followDevices()
+{
+    devicesSeen_ = Input::devicesChanged();
+    if (axisNamesStored)
+        return;
+    const engine::InputDevice* first = Input::device(0);
+    const bool gamepad = first && first->gameController;
+    if (gamepad != tx.hasGamepadLayout() && gamepad)
+        Log::message("Game controller " + first->name + ": its sticks fly in mode 2 until a transmitter setup is saved");
+    tx.applyDeviceLayout(gamepad, loadedTx_);
+}
+
 void Heli_physics::stickInput()
 {
+    if (Input::devicesChanged() != devicesSeen_)
+        followDevices();
     if (joysticksOn()) {
         glm::vec2 left = stickValues(joyStick_left);
         glm::vec2 right = stickValues(joyStick_right);

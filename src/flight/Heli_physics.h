@@ -149,6 +149,9 @@ public:
     std::string heliName = "Logo600";
     float Max_Flip_rate = 0, Max_Roll_rate = 0, Max_Piro_rate = 0; // rad/s
     TransmitterProfile tx;
+    // "userPrefs" holds axis names; without them a game controller in slot 0 drives the
+    // channels in the gamepad layout (TransmitterProfile::applyGamepadLayout), while connected.
+    bool axisNamesStored = true;
 
     // Made at start.
     std::unique_ptr<Logger> heliLogger;
@@ -206,8 +209,12 @@ private:
     void applyProfile();
     void housekeeping();
     void destroyTagged();
+    // The built-in mapping for the devices now connected, when no axis names are stored.
+    void followDevices();
 
     // The transmitter axes as stickInput reads them: pitch, rudder, aileron, elevator, throttle.
     glm::vec3 air_{0.0f};  // m/s, world: this step's wind at the helicopter
     engine::AxisReader pitchAxis_, rudderAxis_, aileronAxis_, elevatorAxis_, throttleAxis_;
+    TransmitterProfile loadedTx_;        // tx as loaded, before a device layout
+    unsigned long devicesSeen_ = 0;      // Input::devicesChanged() when followDevices last ran
 };

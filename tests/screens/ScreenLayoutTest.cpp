@@ -107,7 +107,9 @@ class FlightHudLayout : public screentest::ScreenTest, public ::testing::WithPar
 std::string layoutName(const ::testing::TestParamInfo<std::tuple<const char*, Window>>& info)
 {
     const Window& w = std::get<1>(info.param);
-    return std::string(std::get<0>(info.param)) + "_" + std::to_string(w.width) + "x" + std::to_string(w.height);
+    std::string scene = std::get<0>(info.param);
+    std::replace(scene.begin(), scene.end(), '+', '_');
+    return scene + "_" + std::to_string(w.width) + "x" + std::to_string(w.height);
 }
 
 } // namespace
@@ -161,7 +163,14 @@ TEST_P(ScreenLayout, FitsTheWindow)
 {
     auto [scene, window] = GetParam();
     engine::Platform::setScreenSize(window.width, window.height);
-    open(scene);
+    // "<scene>+<button>": the screen as that button leaves it (a second page).
+    const std::string name = scene;
+    const size_t plus = name.find('+');
+    open(name.substr(0, plus));
+    if (plus != std::string::npos) {
+        ASSERT_TRUE(engine::ui::click(name.substr(plus + 1)));
+        frame();
+    }
     checkLayout(window);
 }
 
@@ -199,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Flight, FlightHudLayout, ::testing::Values(Window{1280,
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
                          ::testing::Combine(::testing::Values("Main_menu", "Transmitter", "HeliSettings", "Field_change",
-                                                              "Help"),
+                                                              "Help", "Help+Flying"),
                                             ::testing::Values(Window{1280, 720}, Window{800, 360})),
                          layoutName);
 

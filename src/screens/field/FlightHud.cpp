@@ -8,6 +8,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
 #include "flight/Heli_physics.h"
+#include "screens/field/DeviceStatusLine.h"
 #include "screens/field/JoyStick_trigger.h"
 #include "radio/SquareJoystick.h"
 
@@ -88,6 +89,19 @@ FlightHud buildFlightHud(engine::Scene& scene)
     auto& fps = ui::addWidget<ui::Text>(canvas, "fps_text", {ui::Anchor::TopLeft, {16, -72}, {200, 34}});
     fps.fontSize = minimumFontSize;
     hud.fps_text = &fps;
+
+    // The connected devices, or the keys when there are none, at the foot between the sticks.
+    auto& backing = ui::addWidget<ui::Image>(canvas, "devices_backing", {ui::Anchor::Bottom, {0, 4}, {600, 38}});
+    backing.color = {0.05f, 0.07f, 0.09f, 0.6f};
+    backing.cornerRadius = 8.0f;
+    backing.raycastTarget = false;
+    auto& devices = ui::addWidget<ui::Text>(backing.gameObject(), "devices_text", {ui::Anchor::Stretch, {0, 0}, {0, 0}});
+    devices.fontSize = minimumFontSize;
+    devices.alignment = ui::HAlign::Center;
+    auto* status = canvas.addComponent<DeviceStatusLine>();
+    status->text = &devices;
+    status->backing = &backing;
+    hud.devices_text = &devices;
 
     auto* trigger = canvas.addComponent<JoyStick_trigger>();
     trigger->tr = &sticks.transform();
