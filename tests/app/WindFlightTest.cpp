@@ -17,6 +17,7 @@
 #include "rotor/CollisionDetector.h"
 #include "rotor/FBL.h"
 #include "rotor/Motor.h"
+#include "support/HoverPilot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -34,7 +35,7 @@ WindSettings windOf(float speed, float fromDeg, Turbulence turbulence = Turbulen
 
 class WindFlight : public testsupport::DataDirTest {
 protected:
-    app::HoverPilot pilot;
+    testsupport::HoverPilot pilot;
 };
 
 TEST_F(WindFlight, RestsOnTheGroundInFiveMetresASecond)
@@ -147,7 +148,7 @@ void resetProcessWide()
 }
 
 // Mean horizontal part of the rotor axis over `steps` steps of the hover pilot's hold.
-glm::vec3 heldDiscTilt(app::HeadlessSim& sim, const app::HoverPilot& pilot, int steps)
+glm::vec3 heldDiscTilt(app::HeadlessSim& sim, const testsupport::HoverPilot& pilot, int steps)
 {
     glm::vec3 sum(0.0f);
     for (int i = 0; i < steps; ++i) {
