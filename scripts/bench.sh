@@ -13,7 +13,8 @@
 #   4. the real helisim in its flight scene on each field beside CRRCSim's helicopter model, on
 #      one Xvfb at 1280x720, llvmpipe with one thread, one core: frames per second, CPU time per
 #      frame, peak resident memory, and helisim's shares of CRRCSim's (scripts/side-by-side.sh).
-# Usage: scripts/bench.sh [CORE]   (CORE: the core for the single-core figures, default the last)
+# Usage: scripts/bench.sh [CORE]   (CORE: the core for the single-core figures, default the one
+# least busy over a second)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -22,7 +23,18 @@ if ! command -v xdotool >/dev/null || [ ! -x /usr/games/crrcsim ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends crrcsim xdotool >/dev/null
 fi
 bin="$root/build/release"
-core="${1:-$(( $(nproc) - 1 ))}"
+# The core least busy over a second, unless one is given: others' pinned work would share it.
+idlest_core() {
+    local before after
+    before="$(grep '^cpu[0-9]' /proc/stat)"
+    sleep 1
+    after="$(grep '^cpu[0-9]' /proc/stat)"
+    paste <(echo "$before") <(echo "$after") | awk '{
+        n = (NF - 2) / 2; busy0 = $2 + $3 + $4 + $7 + $8; busy1 = $(n + 3) + $(n + 4) + $(n + 5) + $(n + 8) + $(n + 9)
+        sub("cpu", "", $1); if (best == "" || busy1 - busy0 < least) { least = busy1 - busy0; best = $1 } }
+        END { print best }'
+}
+core="${1:-$(idlest_core)}"
 
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
