@@ -73,6 +73,7 @@ float Input::getAxis(const std::string& name) { return lookup(globals().state.ax
 float Input::getAxisRaw(const std::string& name) { return lookup(globals().state.rawAxes, name); }
 bool Input::hasAxis(const std::string& name) { return globals().state.axes.count(name) != 0; }
 bool Input::getKey(KeyCode key) { return globals().state.keysDown.count(key) != 0; }
+bool Input::anyKeyDown() { return !globals().state.keysDown.empty(); }
 glm::vec3 Input::mousePosition() { return globals().state.mousePosition; }
 int Input::touchCount() { return static_cast<int>(globals().state.touches.size()); }
 

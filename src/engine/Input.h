@@ -72,6 +72,8 @@ public:
     static float getAxisRaw(const std::string& name);
     static bool hasAxis(const std::string& name);
     static bool getKey(KeyCode key);
+    // Whether any key is held (false spares a look-up per key).
+    static bool anyKeyDown();
     static glm::vec3 mousePosition();
     static int touchCount();
     static Touch getTouch(int index);

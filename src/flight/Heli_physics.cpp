@@ -436,29 +436,32 @@ void Heli_physics::stickInput()
                               tx.exp_t, tx.rev_t);
     }
 
-    if (Input::getKey(KeyCode::L))
-        Aileron = 1;
-    if (Input::getKey(KeyCode::J))
-        Aileron = -1;
-    if (Input::getKey(KeyCode::I))
-        Elevator = 1;
-    if (Input::getKey(KeyCode::K))
-        Elevator = -1;
-    if (Input::getKey(KeyCode::W))
-        Pitch = 1;
-    if (Input::getKey(KeyCode::Q))
-        Pitch = 0.3f;
-    if (Input::getKey(KeyCode::S))
-        Pitch = -1;
-    if (Input::getKey(KeyCode::X))
-        Pitch = -0.2f;
-    if (Input::getKey(KeyCode::D))
-        Rudder = 1;
-    if (Input::getKey(KeyCode::A))
-        Rudder = -1;
-    if (Input::getKey(KeyCode::Space)) {
-        Throttle = -1;
-        Log::message("autorotation");
+    // The keyboard overrides single channels while held.
+    if (Input::anyKeyDown()) {
+        if (Input::getKey(KeyCode::L))
+            Aileron = 1;
+        if (Input::getKey(KeyCode::J))
+            Aileron = -1;
+        if (Input::getKey(KeyCode::I))
+            Elevator = 1;
+        if (Input::getKey(KeyCode::K))
+            Elevator = -1;
+        if (Input::getKey(KeyCode::W))
+            Pitch = 1;
+        if (Input::getKey(KeyCode::Q))
+            Pitch = 0.3f;
+        if (Input::getKey(KeyCode::S))
+            Pitch = -1;
+        if (Input::getKey(KeyCode::X))
+            Pitch = -0.2f;
+        if (Input::getKey(KeyCode::D))
+            Rudder = 1;
+        if (Input::getKey(KeyCode::A))
+            Rudder = -1;
+        if (Input::getKey(KeyCode::Space)) {
+            Throttle = -1;
+            Log::message("autorotation");
+        }
     }
 
     thr = engine::truncateClamped(Throttle * 50.0f + 50.0f, 0.0f, 100.0f);
