@@ -24,15 +24,17 @@ if ! command -v xdotool >/dev/null || [ ! -x /usr/games/crrcsim ]; then
 fi
 bin="$root/build/release"
 # The core least busy over a second, unless one is given: others' pinned work would share it.
+# Core 0, which takes most interrupts, only on a machine of one core.
 idlest_core() {
     local before after
     before="$(grep '^cpu[0-9]' /proc/stat)"
     sleep 1
     after="$(grep '^cpu[0-9]' /proc/stat)"
-    paste <(echo "$before") <(echo "$after") | awk '{
+    paste <(echo "$before") <(echo "$after") | awk -v cores="$(nproc)" '{
         n = (NF - 2) / 2; busy0 = $2 + $3 + $4 + $7 + $8; busy1 = $(n + 3) + $(n + 4) + $(n + 5) + $(n + 8) + $(n + 9)
-        sub("cpu", "", $1); if (best == "" || busy1 - busy0 < least) { least = busy1 - busy0; best = $1 } }
-        END { print best }'
+        sub("cpu", "", $1); if ($1 == 0 && cores > 1) next
+        if (best == "" || busy1 - busy0 < least) { least = busy1 - busy0; best = $1 } }
+        END { print best == "" ? 0 : best }'
 }
 core="${1:-$(idlest_core)}"
 
