@@ -1,7 +1,7 @@
 // Writes the seed inputs of the fuzz targets with the program's own writers:
 //   fuzz-corpus <corpus folder>
-// makes <corpus folder>/<target>/<seed> for the targets prefs, numbers, profile, transmitter and
-// script.
+// makes <corpus folder>/<target>/<seed> for the targets prefs, numbers, profile, transmitter,
+// flight and script.
 // Settings files are written in the C and the decimal comma locale.
 #include <clocale>
 #include <cstdint>
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         return 1;
     const fs::path data = pattern;
     fs::current_path(data);
-    for (const char* target : {"prefs", "numbers", "profile", "transmitter", "script"})
+    for (const char* target : {"prefs", "numbers", "profile", "transmitter", "flight", "script"})
         fs::remove_all(corpus / target);  // every seed is made here
 
     std::set<std::string> values;
@@ -141,6 +141,10 @@ int main(int argc, char** argv)
             if (name == "userPrefs")
                 writeSeed(corpus / "transmitter", name + "-" + tag + ".txt", bytes);
         }
+        // The flight target's input: profile, gains and userPrefs joined by 0x1E.
+        const std::string userPrefs = readAll(data / "settings/userPrefs.txt");
+        writeSeed(corpus / "flight", "defaults-" + tag + ".txt", profile + '\x1E' + gains + '\x1E' + userPrefs);
+        writeSeed(corpus / "flight", "editor-" + tag + ".txt", editorProfile + '\x1E' + gains);
     }
     for (const std::string& value : values)
         writeSeed(corpus / "numbers", "value-" + seedName(value) + ".txt", value);

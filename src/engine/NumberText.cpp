@@ -7,20 +7,15 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/Trim.h"
+
 namespace engine {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+// The C locale's white space, which the number readers skip.
+constexpr std::string_view numberBlanks = " \t\n\v\f\r";
 
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
@@ -42,10 +37,12 @@ void setError(std::string* error, std::string text)
         *error = std::move(text);
 }
 
+// With `strictGroups` a group separator stands only after a first group of one to three digits
+// and between groups of exactly three ("1.234.567"); otherwise it may follow any digit.
 std::optional<float> parseWith(std::string_view input, std::string_view decimal, std::string_view group,
-                               std::string* error)
+                               bool strictGroups, std::string* error)
 {
-    std::string_view text = trimmed(input);
+    std::string_view text = trimmed(input, numberBlanks);
     const std::string notANumber = "input string is not a number";
     if (text.empty()) {
         setError(error, "input string is empty");
@@ -66,14 +63,27 @@ std::optional<float> parseWith(std::string_view input, std::string_view decimal,
 
     std::string intDigits;
     std::string fracDigits;
+    std::size_t groupDigits = 0;  // digits since the last group separator (or the start)
+    bool grouped = false;
     while (i < text.size()) {
         if (isDigit(text[i])) {
             intDigits += text[i++];
+            ++groupDigits;
         } else if (!group.empty() && !intDigits.empty() && text.substr(i, group.size()) == group) {
+            if (strictGroups && (grouped ? groupDigits != 3 : groupDigits > 3)) {
+                setError(error, notANumber);
+                return std::nullopt;
+            }
             i += group.size();
+            grouped = true;
+            groupDigits = 0;
         } else {
             break;
         }
+    }
+    if (strictGroups && grouped && groupDigits != 3) {
+        setError(error, notANumber);
+        return std::nullopt;
     }
     if (!decimal.empty() && text.substr(i, decimal.size()) == decimal) {
         i += decimal.size();
@@ -186,17 +196,17 @@ std::string NumberText::formatInvariant(float value)
 
 std::optional<float> NumberText::parseFloat(std::string_view text, std::string* error)
 {
-    return parseWith(text, decimalSeparator(), groupSeparator(), error);
+    return parseWith(text, decimalSeparator(), groupSeparator(), true, error);
 }
 
 std::optional<float> NumberText::parseInvariantFloat(std::string_view text, std::string* error)
 {
-    return parseWith(text, ".", ",", error);
+    return parseWith(text, ".", ",", false, error);
 }
 
 std::optional<std::int32_t> NumberText::parseInt(std::string_view input, std::string* error)
 {
-    std::string_view text = trimmed(input);
+    std::string_view text = trimmed(input, numberBlanks);
     std::size_t i = 0;
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -225,7 +235,7 @@ std::optional<std::int32_t> NumberText::parseInt(std::string_view input, std::st
 
 std::optional<bool> NumberText::parseFlag(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmed(text, numberBlanks);
     if (equalsNoCase(text, "true"))
         return true;
     if (equalsNoCase(text, "false"))

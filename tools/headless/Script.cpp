@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/Input.h"
+#include "engine/Trim.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -72,11 +74,10 @@ namespace {
 
 bool isBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
 
+// The line from `from` on, trimmed.
 std::string trimmed(const std::string& text, size_t from)
 {
-    size_t start = text.find_first_not_of(" \t\r\n", from);
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return start == std::string::npos ? std::string() : text.substr(start, end - start + 1);
+    return from < text.size() ? std::string(engine::trimmed(std::string_view(text).substr(from))) : std::string();
 }
 
 std::vector<std::string> split(const std::string& line, size_t maxWords, std::string* rest)
@@ -189,12 +190,22 @@ Script Script::parse(const std::string& text, const std::string& file, const Com
 
 Script Script::load(const std::string& path, const CommandTable& table)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw ScriptError("cannot read script \"" + path + "\": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ScriptError("cannot read script \"" + path + "\"");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, table);
+    // A pipe or device may be read too, up to the size limit.
+    std::string text;
+    char chunk[65536];
+    while (text.size() <= maxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        throw ScriptError("cannot read script \"" + path + "\"");
+    if (text.size() > maxScriptBytes)
+        throw ScriptError("script \"" + path + "\" is larger than " + std::to_string(maxScriptBytes >> 20) + " MiB");
+    return parse(text, path, table);
 }
 
 void Script::runDue(double frameTime, RunContext& context)
@@ -205,6 +216,8 @@ void Script::runDue(double frameTime, RunContext& context)
         ++next_;
         try {
             command.action(context);
+        } catch (const WriteError& e) {
+            throw WriteError(file_ + ":" + std::to_string(command.line) + ": " + e.what());
         } catch (const CommandError& e) {
             throw CommandError(file_ + ":" + std::to_string(command.line) + ": " + e.what());
         }
