@@ -14,6 +14,7 @@ HeadlessSim::HeadlessSim()
     engine::Input::reset();
     engine::SceneManager::clearRegistry();
     registerScenes();
+    registerFlight();
     configureEngine(app_);
 }
 
@@ -28,13 +29,40 @@ bool HeadlessSim::start(const std::string& scene)
     return engine::SceneManager::hasScene(scene) && app_.start(scene);
 }
 
+void HeadlessSim::registerFlight()
+{
+    engine::SceneManager::registerScene("Field", [telemetry = telemetry_, wind = wind_, seed = windSeed_](engine::Scene& scene) {
+        buildFieldScene(scene);
+        for (Heli_physics* heli : scene.findComponents<Heli_physics>()) {
+            if (telemetry)
+                heli->enableLogs = *telemetry;
+            heli->windSeed = seed;
+            if (wind)
+                heli->windSettings = *wind;
+        }
+    });
+}
+
 void HeadlessSim::setFlightTelemetry(bool enableLogs)
 {
-    engine::SceneManager::registerScene("Field", [enableLogs](engine::Scene& scene) {
-        buildFieldScene(scene);
-        for (Heli_physics* heli : scene.findComponents<Heli_physics>())
-            heli->enableLogs = enableLogs;
-    });
+    telemetry_ = enableLogs;
+    registerFlight();
+}
+
+void HeadlessSim::setFlightWind(const WindSettings& wind)
+{
+    wind_ = wind.checked();
+    registerFlight();
+    if (Heli_physics* heli = flight()) {
+        heli->windSettings = *wind_;  // read at its start, if it has not started yet
+        heli->wind.setSettings(*wind_);
+    }
+}
+
+void HeadlessSim::setWindSeed(std::uint64_t seed)
+{
+    windSeed_ = seed;
+    registerFlight();
 }
 
 bool HeadlessSim::startFlight(bool enableLogs)
