@@ -33,8 +33,22 @@ bool HeadlessSim::start(const std::string& scene)
 
 void HeadlessSim::setFlightTelemetry(bool enableLogs)
 {
-    engine::SceneManager::registerScene("Field", [enableLogs](engine::Scene& scene) {
-        buildFieldScene(scene);
+    telemetry_ = enableLogs;
+    registerFlight();
+}
+
+void HeadlessSim::setFlightRecording(bool record)
+{
+    record_ = record;
+    registerFlight();
+}
+
+void HeadlessSim::registerFlight()
+{
+    engine::SceneManager::registerScene("Field", [enableLogs = telemetry_, record = record_](engine::Scene& scene) {
+        FieldSceneOptions options;
+        options.record = record;
+        buildFieldScene(scene, options);
         for (Heli_physics* heli : scene.findComponents<Heli_physics>())
             heli->enableLogs = enableLogs;
     });

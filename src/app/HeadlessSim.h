@@ -47,6 +47,9 @@ public:
     // scene "Field" built from now on, also those that the flight loads itself (reset key,
     // rotor strike): set to `enableLogs` before the scene's first step.
     void setFlightTelemetry(bool enableLogs);
+    // Whether every flight scene built from now on records its flight into the data folder's
+    // "Flights" directory, as the simulator's own flight scene does (on unless switched off).
+    void setFlightRecording(bool record);
     // setFlightTelemetry(enableLogs), then builds "Field".
     bool startFlight(bool enableLogs);
     // One main-loop frame of frameTime seconds.
@@ -60,7 +63,11 @@ public:
     Heli_physics* flight() const;
 
 private:
+    void registerFlight();
+
     engine::Application app_;
+    bool telemetry_ = true;
+    bool record_ = true;
 };
 
 class HoverPilot {

@@ -23,6 +23,8 @@ struct Options {
     std::string trace;                // trace file, none when empty
     bool log = false;                 // engine log to stderr
     bool telemetry = true;            // the flight scene's telemetry tables (its scene data: on)
+    bool record = true;               // flights recorded into the data folder's "Flights"
+    std::string replay;               // a recorded flight to replay instead of running scenes
     bool render = false;              // draw with the real renderer (needs a display) for `shot`
     int width = 1280, height = 720;   // picture size with --render, pixels
     bool help = false;

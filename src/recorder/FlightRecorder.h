@@ -1,0 +1,62 @@
+#pragma once
+// Records the flight of its scene into a new file of the "Flights" directory (format in
+// FlightRecording.h): the header before the first physics step, one record after every world
+// step, written out every half second of steps, and how the flight ended when the scene ends.
+// It must be added before the flight controller, so that it sees each step's keys and the
+// process-wide values before the controller's first step. Nothing is allocated per step.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "recorder/FlightRecording.h"
+
+class Heli_physics;
+class FileWriter;
+
+namespace recorder {
+
+class FlightRecorder : public engine::Component {
+public:
+    static constexpr std::size_t flushSteps = 50;     // steps per write (0.5 s at 100 steps/s)
+    static constexpr float landedSpeed = 0.5f;        // m/s, below it the helicopter stands still
+    static constexpr float landedHeight = 0.3f;       // m above the lowest height of the flight
+
+    Heli_physics* flight = nullptr;  // scene data
+
+    FlightRecorder();
+    ~FlightRecorder() override;
+
+    void fixedUpdate() override;
+    void onDestroy() override;
+
+    const std::string& path() const { return path_; }
+
+private:
+    void begin();
+    void afterStep();
+    void writeOut();
+    void fail(const std::string& what, const std::error_code& error);
+
+    std::unique_ptr<FileWriter> file_;
+    std::string path_;
+    std::array<unsigned char, recordSize * flushSteps> buffer_{};
+    std::size_t buffered_ = 0;  // bytes
+    std::array<unsigned char, recordSize> record_{};
+    std::shared_ptr<bool> alive_;
+    std::uint16_t keys_ = 0;
+    bool begun_ = false;
+    bool strike_ = false, hardLanding_ = false;
+    bool stepped_ = false;
+    float lowest_ = 0.0f;
+    StepRecord last_;
+};
+
+// The flight's present state as a record (controls of its last step, the body after it).
+StepRecord sampleStep(const Heli_physics& flight, std::uint16_t keys);
+// The keys the flight scene reads, held now.
+std::uint16_t heldFlightKeys();
+// The header of a flight that starts now: its settings and the process-wide values.
+Recording startOf(const Heli_physics& flight);
+
+} // namespace recorder
