@@ -1,5 +1,5 @@
 # helisim_library(name dir... DEPS ... [EXCLUDE file ...])
-# A static library hs_<name> from every .cpp under the dirs (src/engine leaves out its platform/ folder).
+# A static library hs_<name> from every .cpp under the dirs.
 function(helisim_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   set(sources)
@@ -7,9 +7,6 @@ function(helisim_library name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  if(name STREQUAL "engine")
-    list(FILTER sources EXCLUDE REGEX "/src/engine/platform/")
-  endif()
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "/${ex}$")
   endforeach()

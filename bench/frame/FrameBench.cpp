@@ -38,13 +38,14 @@
 #include "BenchSupport.h"
 #include "app/HeadlessSim.h"
 #include "app/Scenes.h"
+#include "desktop/AdOverlay.h"
 #include "engine/Application.h"
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
-#include "engine/platform/Frontend.h"
-#include "engine/platform/ImGuiLayer.h"
-#include "engine/platform/OpenALAudio.h"
-#include "engine/platform/SdlInput.h"
+#include "platform/Frontend.h"
+#include "platform/ImGuiLayer.h"
+#include "platform/OpenALAudio.h"
+#include "platform/SdlInput.h"
 #include "flight/Heli_physics.h"
 
 extern char** environ;
@@ -95,7 +96,9 @@ struct Simulator {
         options.resizable = false;
         if (!frontend.init(options))
             return false;
-        frontend.addLayer(std::make_shared<engine::ImGuiLayer>(frontend.window(), frontend.glContext()));
+        auto ui = std::make_shared<engine::ImGuiLayer>(frontend.window(), frontend.glContext());
+        ui->addOverlay(app::drawAdOverlay);
+        frontend.addLayer(ui);
         frontend.addLayer(std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault()));
         frontend.addLayer(std::make_shared<engine::OpenALAudio>());
         return true;
@@ -297,7 +300,9 @@ int firstFrameChild(const std::string& scene)
     if (!s.frontend.init(options))
         return 1;
     const double window = monotonicSeconds();
-    s.frontend.addLayer(std::make_shared<engine::ImGuiLayer>(s.frontend.window(), s.frontend.glContext()));
+    auto ui = std::make_shared<engine::ImGuiLayer>(s.frontend.window(), s.frontend.glContext());
+    ui->addOverlay(app::drawAdOverlay);
+    s.frontend.addLayer(ui);
     s.frontend.addLayer(std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault()));
     s.frontend.addLayer(std::make_shared<engine::OpenALAudio>());
     const double layers = monotonicSeconds();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/FieldScene.h"
+#include "screens/field/FieldScene.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"

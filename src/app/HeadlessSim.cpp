@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/FieldScene.h"
+#include "screens/field/FieldScene.h"
 #include "app/Scenes.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"

@@ -1,8 +1,8 @@
 #include "app/Scenes.h"
 
 #include "ads/AdService.h"
-#include "app/FieldScene.h"
-#include "app/screens/ScreenScenes.h"
+#include "screens/field/FieldScene.h"
+#include "screens/ScreenScenes.h"
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"

@@ -10,8 +10,8 @@
 
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
-#include "engine/platform/Frontend.h"
-#include "engine/platform/ImGuiLayer.h"
+#include "platform/Frontend.h"
+#include "platform/ImGuiLayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"

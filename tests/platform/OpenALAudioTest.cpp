@@ -6,7 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/OpenALAudio.h"
+#include "platform/OpenALAudio.h"
 #include "support/TestSupport.h"
 
 using namespace engine;

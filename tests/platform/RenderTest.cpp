@@ -14,8 +14,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/platform/Frontend.h"
-#include "engine/platform/OffscreenRenderer.h"
+#include "platform/Frontend.h"
+#include "platform/OffscreenRenderer.h"
 #include "support/TestSupport.h"
 
 using namespace engine;

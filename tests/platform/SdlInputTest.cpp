@@ -10,7 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
-#include "engine/platform/SdlInput.h"
+#include "platform/SdlInput.h"
 #include "support/TestSupport.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiOps.h"
-#include "radio/JoyStick_trigger.h"
+#include "screens/field/JoyStick_trigger.h"
 #include "radio/SquareJoystick.h"
 
 using namespace engine;

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
-#include "screens/Field_change.h"
-#include "screens/Heli_change.h"
+#include "screens/field_change/Field_change.h"
+#include "screens/field/Heli_change.h"
 #include "screens/ScreenFixture.h"
 #include "storage/HeliName.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "screens/Menu_HeliSettings.h"
+#include "screens/heli_settings/Menu_HeliSettings.h"
 #include "screens/ScreenFixture.h"
 #include "storage/LoadPrefs.h"
 #include "support/LocaleGuard.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Platform.h"
-#include "screens/Field_menu.h"
+#include "screens/field/Field_menu.h"
 #include "screens/ScreenFixture.h"
 #include "screens/Scene_Activator.h"
 

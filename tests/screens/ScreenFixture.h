@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/screens/ScreenScenes.h"
+#include "screens/ScreenScenes.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/UiOps.h"
-#include "screens/Menu_HeliSettings.h"
+#include "screens/heli_settings/Menu_HeliSettings.h"
 #include "support/TestSupport.h"
 
 namespace screentest {

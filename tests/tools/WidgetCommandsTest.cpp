@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/screens/ScreenScenes.h"
+#include "screens/ScreenScenes.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"

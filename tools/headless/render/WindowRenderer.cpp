@@ -3,8 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Frontend.h"
-#include "engine/platform/ImGuiLayer.h"
+#include "platform/Frontend.h"
+#include "platform/ImGuiLayer.h"
+#include "desktop/AdOverlay.h"
 #include "headless/Runner.h"
 #include "headless/render/RenderModule.h"
 
@@ -23,7 +24,9 @@ public:
             error = "no display or OpenGL 3.3 context";
             return false;
         }
-        frontend_.addLayer(std::make_shared<engine::ImGuiLayer>(frontend_.window(), frontend_.glContext()));
+        auto ui = std::make_shared<engine::ImGuiLayer>(frontend_.window(), frontend_.glContext());
+        ui->addOverlay(app::drawAdOverlay);
+        frontend_.addLayer(ui);
         return true;
     }
     ~WindowRenderer() override { frontend_.shutdown(); }

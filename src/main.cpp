@@ -1,0 +1,44 @@
+// The simulator's entry point: the window front-end with the UI (and the advert overlay over
+// it), input and sound layers.
+#include <clocale>
+#include <memory>
+
+#include "app/Scenes.h"
+#include "desktop/AdOverlay.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "platform/Frontend.h"
+#include "platform/ImGuiLayer.h"
+#include "platform/OpenALAudio.h"
+#include "platform/SdlInput.h"
+
+int main()
+{
+    std::setlocale(LC_ALL, "");
+    app::registerScenes();
+
+    engine::Frontend frontend;
+    if (!frontend.init())
+        return 1;
+    // The UI first: it keeps typing into a text field from reaching the keys.
+    auto ui = std::make_shared<engine::ImGuiLayer>(frontend.window(), frontend.glContext());
+    ui->addOverlay(app::drawAdOverlay);
+    frontend.addLayer(ui);
+    auto input = std::make_shared<engine::SdlInput>(engine::InputSettings::loadDefault());
+    if (frontend.addLayer(input))
+        engine::Input::setBackend(input);
+    frontend.addLayer(std::make_shared<engine::OpenALAudio>());
+
+    engine::Application application;
+    app::configureEngine(application);
+    int code = 0;
+    if (application.start(app::firstScene))
+        frontend.run(application);
+    else
+        code = 1;
+    engine::SceneManager::unload();
+    engine::Input::setBackend(nullptr);
+    frontend.shutdown();
+    return code;
+}

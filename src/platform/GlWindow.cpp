@@ -1,0 +1,107 @@
+#include "platform/GlWindow.h"
+
+#include <cstdlib>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+bool startVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
+    std::string first = SDL_GetError();
+    // No display: SDL's offscreen driver still gives a GL context (EGL).
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+    }
+    Log::error("Window - video could not start: " + first);
+    return false;
+}
+
+} // namespace
+
+bool GlWindow::create(const GlWindowOptions& options)
+{
+    destroy();
+    if (!startVideo())
+        return false;
+    videoStarted_ = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Depth and stencil packed in one 32-bit word, the format drivers clear fastest (and the
+    // stencil the renderer marks shadowed pixels in).
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // Anti-aliasing off.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        Log::error(std::string("Window - could not be created: ") + SDL_GetError());
+        destroy();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Log::error(std::string("Window - no GL 3.3 core context: ") + SDL_GetError());
+        destroy();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    if (epoxy_gl_version() < 33) {
+        Log::error("Window - GL " + std::to_string(epoxy_gl_version()) + " is older than 3.3");
+        destroy();
+        return false;
+    }
+    return true;
+}
+
+void GlWindow::destroy()
+{
+    if (context_) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted_ = false;
+    }
+}
+
+void GlWindow::drawableSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (window_)
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void GlWindow::makeCurrent() const
+{
+    if (window_ && context_)
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+} // namespace engine

@@ -1,0 +1,310 @@
+#include "platform/OpenALAudio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_set>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+namespace {
+
+bool sameIdentity(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+std::string hex(int code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(code));
+    return text;
+}
+
+} // namespace
+
+OpenALAudio::OpenALAudio(OpenALAudioSettings settings) : OpenALAudio(Kind::Output, {}, settings) {}
+
+OpenALAudio::OpenALAudio(std::string deviceName, OpenALAudioSettings settings)
+    : OpenALAudio(Kind::Output, std::move(deviceName), settings)
+{
+}
+
+OpenALAudio::OpenALAudio(Kind kind, std::string deviceName, OpenALAudioSettings settings)
+    : kind_(kind), deviceName_(std::move(deviceName)), settings_(settings)
+{
+}
+
+std::unique_ptr<OpenALAudio> OpenALAudio::loopback(OpenALAudioSettings settings)
+{
+    return std::unique_ptr<OpenALAudio>(new OpenALAudio(Kind::Loopback, {}, settings));
+}
+
+OpenALAudio::~OpenALAudio() { close(); }
+
+bool OpenALAudio::init()
+{
+    // Without a device the layer stays and does nothing.
+    open();
+    return true;
+}
+
+void OpenALAudio::draw() { sync(); }
+void OpenALAudio::shutdown() { close(); }
+
+bool OpenALAudio::open()
+{
+    if (context_)
+        return true;
+    if (openFailed_)
+        return false;
+
+    std::string failure;
+    if (kind_ == Kind::Output) {
+        device_ = alcOpenDevice(deviceName_.empty() ? nullptr : deviceName_.c_str());
+        if (!device_)
+            failure = "no sound device could be opened (ALC error " + hex(alcGetError(nullptr)) + ")";
+        else if (!(context_ = alcCreateContext(device_, nullptr)))
+            failure = "the sound device gave no context (ALC error " + hex(alcGetError(device_)) + ")";
+    } else {
+        auto openLoopback = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
+                                ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+                                      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"))
+                                : nullptr;
+        renderSamples_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!openLoopback || !renderSamples_)
+            failure = "the OpenAL library has no loopback device";
+        else if (!(device_ = openLoopback(nullptr)))
+            failure = "the loopback device could not be opened (ALC error " + hex(alcGetError(nullptr)) + ")";
+        else {
+            const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT,
+                                         ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
+                                         ALC_FREQUENCY,            settings_.loopbackSampleRate,
+                                         ALC_HRTF_SOFT,            ALC_FALSE,
+                                         ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+                                         0};
+            if (!(context_ = alcCreateContext(device_, attributes)))
+                failure = "the loopback device gave no context (ALC error " + hex(alcGetError(device_)) + ")";
+        }
+    }
+
+    if (!failure.empty()) {
+        if (device_)
+            alcCloseDevice(device_);
+        device_ = nullptr;
+        openFailed_ = true;
+        Log::warning("Audio: " + failure + "; running without sound");
+        return false;
+    }
+
+    makeCurrent();
+    alDistanceModel(AL_NONE);
+    alListenerf(AL_GAIN, 1.0f);
+    floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+    return true;
+}
+
+bool OpenALAudio::makeCurrent()
+{
+    if (!context_)
+        return false;
+    if (alcGetCurrentContext() != context_)
+        alcMakeContextCurrent(context_);
+    return true;
+}
+
+int OpenALAudio::sampleRate() const
+{
+    if (!device_)
+        return 0;
+    ALCint rate = 0;
+    alcGetIntegerv(device_, ALC_FREQUENCY, 1, &rate);
+    return rate;
+}
+
+void OpenALAudio::sync() { sync(SceneManager::activeScene()); }
+
+void OpenALAudio::sync(Scene* scene)
+{
+    if (!makeCurrent())
+        return;
+    std::unordered_set<const AudioSource*> seen;
+    if (scene) {
+        for (AudioSource* component : scene->findComponents<AudioSource>()) {
+            auto it = bindings_.find(component);
+            // Same address, other component: the old one is gone.
+            if (it != bindings_.end() && !sameIdentity(it->second.identity, component->identity())) {
+                release(it->second);
+                bindings_.erase(it);
+                it = bindings_.end();
+            }
+            if (it == bindings_.end()) {
+                Binding binding;
+                if (!createBinding(*component, binding))
+                    continue;
+                it = bindings_.emplace(component, std::move(binding)).first;
+            }
+            update(*component, it->second);
+            seen.insert(component);
+        }
+    }
+    // Destroyed components and those of a replaced scene.
+    for (auto it = bindings_.begin(); it != bindings_.end();) {
+        if (seen.count(it->first)) {
+            ++it;
+            continue;
+        }
+        release(it->second);
+        it = bindings_.erase(it);
+    }
+    collectBuffers();
+}
+
+bool OpenALAudio::createBinding(AudioSource& component, Binding& binding)
+{
+    alGetError();
+    alGenSources(1, &binding.source);
+    if (alGetError() != AL_NO_ERROR) {
+        if (!sourceWarned_)
+            Log::warning("Audio: no more sound sources; some sounds stay silent");
+        sourceWarned_ = true;
+        return false;
+    }
+    binding.identity = component.identity();
+    alSourcei(binding.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(binding.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSource3f(binding.source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    alSourcef(binding.source, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcef(binding.source, AL_MAX_GAIN, settings_.maxGain);
+    return true;
+}
+
+void OpenALAudio::update(AudioSource& component, Binding& binding)
+{
+    const ALuint source = binding.source;
+    bool clipChanged = component.clip != binding.clip;
+    if (clipChanged) {
+        alSourceStop(source);
+        ALuint buffer = component.clip ? bufferFor(component.clip) : 0;
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        binding.clip = component.clip;
+        binding.buffer = buffer;
+    }
+
+    float gain = std::isfinite(component.volume) ? std::clamp(component.volume, 0.0f, settings_.maxGain) : 0.0f;
+    float pitch = std::isfinite(component.pitch) ? std::max(component.pitch, 0.0f) : 0.0f;
+    alSourcef(source, AL_GAIN, gain);
+    alSourcef(source, AL_PITCH, pitch);
+    alSourcei(source, AL_LOOPING, component.loop ? AL_TRUE : AL_FALSE);
+
+    ALint state = AL_INITIAL;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    bool restart = clipChanged || component.playCount() != binding.playCount;
+    binding.playCount = component.playCount();
+
+    if (!component.isPlaying() || !binding.buffer) {
+        if (state == AL_PLAYING || state == AL_PAUSED)
+            alSourceStop(source);
+        return;
+    }
+    if (!component.isActiveAndEnabled()) {
+        // Held while its object is inactive; a restart asked for meanwhile starts from the top.
+        if (restart)
+            alSourceRewind(source);
+        else if (state == AL_PLAYING)
+            alSourcePause(source);
+        return;
+    }
+    if (restart || state == AL_PAUSED || state == AL_INITIAL)
+        alSourcePlay(source); // from the beginning unless paused
+    else if (state == AL_STOPPED)
+        component.markFinished(); // a clip that does not loop has ended
+}
+
+void OpenALAudio::release(Binding& binding)
+{
+    // The source goes first so the buffer is no longer attached when its clip is dropped.
+    alSourceStop(binding.source);
+    alDeleteSources(1, &binding.source);
+    binding.clip.reset();
+}
+
+ALuint OpenALAudio::bufferFor(const AudioClipPtr& clip)
+{
+    auto it = buffers_.find(clip.get());
+    if (it != buffers_.end()) {
+        if (it->second.clip.lock() == clip)
+            return it->second.buffer;
+        // A freed clip's address reused; its buffer is attached to no source any more.
+        alDeleteBuffers(1, &it->second.buffer);
+        buffers_.erase(it);
+    }
+    const std::vector<float>& samples = clip->samples();
+    if (samples.empty())
+        return 0;
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+        return 0;
+    if (floatBuffers_) {
+        alBufferData(buffer, AL_FORMAT_MONO_FLOAT32, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(float)),
+                     clip->sampleRate());
+    } else {
+        std::vector<ALshort> pcm(samples.size());
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            pcm[i] = static_cast<ALshort>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
+                     clip->sampleRate());
+    }
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        return 0;
+    }
+    buffers_[clip.get()] = CachedBuffer{clip, buffer};
+    return buffer;
+}
+
+void OpenALAudio::collectBuffers()
+{
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+        if (it->second.clip.expired()) {
+            alDeleteBuffers(1, &it->second.buffer);
+            it = buffers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::vector<float> OpenALAudio::render(int frames)
+{
+    if (kind_ != Kind::Loopback || !makeCurrent() || frames <= 0)
+        return {};
+    std::vector<float> out(static_cast<std::size_t>(frames));
+    renderSamples_(device_, out.data(), frames);
+    return out;
+}
+
+void OpenALAudio::close()
+{
+    if (makeCurrent()) {
+        for (auto& [component, binding] : bindings_)
+            release(binding);
+        bindings_.clear();
+        for (auto& [clip, cached] : buffers_)
+            alDeleteBuffers(1, &cached.buffer);
+        buffers_.clear();
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        context_ = nullptr;
+    }
+    if (device_)
+        alcCloseDevice(device_);
+    device_ = nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// Sound output through OpenAL Soft. Every frame it mirrors the AudioSource components of the
+// active scene: one AL source per component (made when first seen, released when the component
+// is destroyed or its scene replaced), one AL buffer per clip (cached while the clip lives),
+// and each source's gain, pitch, loop flag and play state.
+// Sources are relative to the listener at the origin, so nothing attenuates them by distance
+// (the flight model puts distance into the volume itself).
+// Without a sound device (alcOpenDevice fails) it writes one warning to the engine log and
+// then does nothing: the simulator runs silently.
+//
+// As a FrontendLayer: init() opens the device, draw() mirrors the scene after the engine's
+// frame (scene loads included), shutdown() releases everything. Tests call open(), sync()
+// and render() on a loopback device directly.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "platform/FrontendLayer.h"
+
+namespace engine {
+
+class Scene;
+
+struct OpenALAudioSettings {
+    float maxGain = 2.0f;           // gain factor; source volumes above it are held at it
+    int loopbackSampleRate = 48000; // Hz, mono float output of the loopback device
+};
+
+class OpenALAudio : public FrontendLayer {
+public:
+    // The system's default output device.
+    explicit OpenALAudio(OpenALAudioSettings settings = {});
+    // A named output device; a name no driver knows fails to open like a missing sound card.
+    OpenALAudio(std::string deviceName, OpenALAudioSettings settings);
+    // A device that renders on request through render(): mono float, HRTF and limiter off.
+    static std::unique_ptr<OpenALAudio> loopback(OpenALAudioSettings settings = {});
+    ~OpenALAudio() override;
+    OpenALAudio(const OpenALAudio&) = delete;
+    OpenALAudio& operator=(const OpenALAudio&) = delete;
+
+    bool init() override;
+    void draw() override;
+    void shutdown() override;
+
+    // Opens the device and its context; false (after one warning) when there is none.
+    bool open();
+    // Mirrors the active scene, or the given one (nullptr: no sources).
+    void sync();
+    void sync(Scene* scene);
+    void close();
+
+    bool hasDevice() const { return context_ != nullptr; }
+    std::size_t sourceCount() const { return bindings_.size(); }
+    std::size_t bufferCount() const { return buffers_.size(); }
+    int sampleRate() const;  // Hz of the output, 0 without a device
+
+    // Loopback device only: the next `frames` samples of the mixed output (empty otherwise).
+    std::vector<float> render(int frames);
+
+private:
+    enum class Kind { Output, Loopback };
+    struct Binding {
+        std::weak_ptr<const void> identity;
+        ALuint source = 0;
+        AudioClipPtr clip;
+        ALuint buffer = 0;
+        std::uint64_t playCount = 0;
+    };
+    struct CachedBuffer {
+        std::weak_ptr<const AudioClip> clip;
+        ALuint buffer = 0;
+    };
+
+    OpenALAudio(Kind kind, std::string deviceName, OpenALAudioSettings settings);
+    bool makeCurrent();
+    bool createBinding(AudioSource& component, Binding& binding);
+    void update(AudioSource& component, Binding& binding);
+    void release(Binding& binding);
+    ALuint bufferFor(const AudioClipPtr& clip);
+    void collectBuffers();
+
+    Kind kind_;
+    std::string deviceName_;
+    OpenALAudioSettings settings_;
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+    bool openFailed_ = false;
+    bool sourceWarned_ = false;
+    bool floatBuffers_ = false;
+    LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
+    std::unordered_map<const AudioSource*, Binding> bindings_;
+    std::unordered_map<const AudioClip*, CachedBuffer> buffers_;
+};
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#include "screens/field_change/Field_change.h"
+
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Toggle.h"
+#include "storage/LoadPrefs.h"
+#include "storage/SavePrefs.h"
+
+namespace {
+bool isOn(const engine::ui::Toggle* t) { return t && t->isOn(); }
+}
+
+void Field_change::start()
+{
+    if (toggle1)
+        toggle1->onValueChanged.addListener([this](bool on) { Toggle1ValueChanged(on); });
+    if (toggle2)
+        toggle2->onValueChanged.addListener([this](bool on) { Toggle2ValueChanged(on); });
+    if (toggle_Goblin380)
+        toggle_Goblin380->onValueChanged.addListener([this](bool on) { Toggle_Goblin380_ValueChanged(on); });
+    if (toggle_Logo600)
+        toggle_Logo600->onValueChanged.addListener([this](bool on) { Toggle_Logo600_ValueChanged(on); });
+
+    LoadPrefs prefs("Field");
+    bool field1 = prefs.loadBool("field_1", true);
+    if (toggle1)
+        toggle1->setIsOn(field1);
+    bool field2 = prefs.loadBool("field_2", false);
+    if (toggle2)
+        toggle2->setIsOn(field2);
+    bool goblin = prefs.loadBool("Goblin380", true);
+    if (toggle_Goblin380)
+        toggle_Goblin380->setIsOn(goblin);
+    bool logo = prefs.loadBool("Logo600", false);
+    if (toggle_Logo600)
+        toggle_Logo600->setIsOn(logo);
+    prefs.close();
+}
+
+void Field_change::Back()
+{
+    SavePrefs prefs("Field");
+    prefs.save("field_1", isOn(toggle1));
+    prefs.save("field_2", isOn(toggle2));
+    prefs.save("Goblin380", isOn(toggle_Goblin380));
+    prefs.save("Logo600", isOn(toggle_Logo600));
+    if (isOn(toggle_Goblin380))
+        prefs.save("heliName", "Goblin380");
+    if (isOn(toggle_Logo600))
+        prefs.save("heliName", "Logo600");
+    prefs.close();
+    engine::SceneManager::loadScene("Main_menu");
+}
+
+void Field_change::Toggle1ValueChanged(bool) { engine::Log::message("Toggle 1 - changed"); }
+void Field_change::Toggle2ValueChanged(bool) { engine::Log::message("Toggle 2 - changed"); }
+void Field_change::Toggle_Goblin380_ValueChanged(bool) { engine::Log::message("Changed to Goblin 380"); }
+void Field_change::Toggle_Logo600_ValueChanged(bool) { engine::Log::message("Changed to Logo 600"); }

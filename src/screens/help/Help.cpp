@@ -1,0 +1,29 @@
+#include "screens/help/Help.h"
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/SceneManager.h"
+#include "screens/ScrollviewLayout.h"
+
+void Help::start()
+{
+    screen_hight = engine::Platform::screenHeight();
+    resizeScrollviews();
+}
+
+void Help::update()
+{
+    int height = engine::Platform::screenHeight();
+    if (height != screen_hight) {
+        screen_hight = height;
+        resizeScrollviews();
+    }
+}
+
+void Help::resizeScrollviews()
+{
+    engine::Log::message("Resize_Scrollview");
+    screens::fitScrollview(rect1, trRect1, conv);
+}
+
+void Help::Transmitter() { engine::SceneManager::loadScene("Transmitter"); }

@@ -1,0 +1,27 @@
+#include "screens/main_menu/Menu.h"
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/SceneManager.h"
+#include "storage/SavePrefs.h"
+
+void Menu::start()
+{
+    SavePrefs prefs("timer");
+    prefs.save("counter", 0.0f);
+    prefs.close();
+}
+
+void Menu::Star_sim()
+{
+    engine::Log::message("Load Field");
+    engine::SceneManager::loadScene("Field");
+}
+
+void Menu::Transmitter() { engine::SceneManager::loadScene("Transmitter"); }
+
+void Menu::Heli_Settings() { engine::SceneManager::loadScene("HeliSettings"); }
+
+void Menu::Field_change() { engine::SceneManager::loadScene("Field_change"); }
+
+void Menu::Exit() { engine::Platform::quit(); }

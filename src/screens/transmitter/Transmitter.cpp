@@ -1,0 +1,312 @@
+#include "screens/transmitter/Transmitter.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/NumberText.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "radio/ChannelShaping.h"
+
+namespace {
+
+using engine::ui::Dropdown;
+using engine::ui::InputField;
+using engine::ui::Slider;
+using engine::ui::Toggle;
+using TP = TransmitterProfile;
+using T = Transmitter;
+
+// Everything of one channel, in the order pitch, rudder, aileron, elevator, throttle.
+struct Channel {
+    std::string TP::*axis;
+    float TP::*calib;
+    float TP::*rev;
+    std::int32_t TP::*exp;
+    float TP::*maxEnd;
+    float TP::*minEnd;
+    Dropdown* T::*selector;
+    Toggle* T::*revToggle;
+    InputField* T::*expField;
+    InputField* T::*minField;
+    InputField* T::*centerField;
+    InputField* T::*maxField;
+    Slider* T::*bar;
+    float T::*tr;
+    float T::*value;
+    int defaultIndex;  // position in the axis options
+};
+
+const std::array<Channel, 5>& channels()
+{
+    static const std::array<Channel, 5> table{{
+        {&TP::Pitch_axis, &TP::p_calib, &TP::rev_p, &TP::exp_p, &TP::pitch_max, &TP::pitch_min, &T::Dropdown_pitch,
+         &T::rev_p_t, &T::exp_p_f, &T::p_min, &T::p_center, &T::p_max, &T::Slider_1, &T::Pitch_tr, &T::Pitch, 0},
+        {&TP::Rudder_axis, &TP::r_calib, &TP::rev_r, &TP::exp_r, &TP::rud_max, &TP::rud_min, &T::Dropdown_rudder,
+         &T::rev_r_t, &T::exp_r_f, &T::r_min, &T::r_center, &T::r_max, &T::Slider_2, &T::Rudder_tr, &T::Rudder, 1},
+        {&TP::Aileron_axis, &TP::a_calib, &TP::rev_a, &TP::exp_a, &TP::ail_max, &TP::ail_min, &T::Dropdown_aileron,
+         &T::rev_a_t, &T::exp_a_f, &T::a_min, &T::a_center, &T::a_max, &T::Slider_3, &T::Aileron_tr, &T::Aileron, 2},
+        {&TP::Elevator_axis, &TP::e_calib, &TP::rev_e, &TP::exp_e, &TP::elev_max, &TP::elev_min, &T::Dropdown_elevator,
+         &T::rev_e_t, &T::exp_e_f, &T::e_min, &T::e_center, &T::e_max, &T::Slider_4, &T::Elevator_tr, &T::Elevator, 3},
+        {&TP::Throttle_axis, &TP::t_calib, &TP::rev_t, &TP::exp_t, &TP::thr_max, &TP::thr_min, &T::Dropdown_Throttle,
+         &T::rev_t_t, &T::exp_t_f, &T::t_min, &T::t_center, &T::t_max, &T::Slider_Throttle, &T::Throttle_tr,
+         &T::Throttle, 4},
+    }};
+    return table;
+}
+
+// CalibrateMinMax visits the channels as pitch, elevator, aileron, rudder, throttle.
+constexpr std::array<int, 5> captureOrder{0, 3, 2, 1, 4};
+
+struct RawBar {
+    Slider* T::*bar;
+    const char* axis;
+};
+
+const std::array<RawBar, 11>& rawBars()
+{
+    static const std::array<RawBar, 11> table{{
+        {&T::Axis_1, "Axis_1"}, {&T::Axis_2, "Axis_2"}, {&T::Axis_3, "Axis_3"}, {&T::Axis_4, "Axis_4"},
+        {&T::Axis_5, "Axis_5"}, {&T::Axis_6, "Axis_6"}, {&T::Axis_7, "Axis_7"}, {&T::Axis_8, "Axis_8"},
+        {&T::Axis_9, "Axis_9"}, {&T::Axis_10, "Axis_10"}, {&T::VBCthr, "VBCthr"},
+    }};
+    return table;
+}
+
+// Telemetry columns of the bars Axis_1..Axis_8, in this order.
+constexpr std::array<const char*, 8> telemetryColumns{"Ail", "Elev", "Thro", "Gyro", "Pitch", "Rud", "Axis7", "Axis8"};
+
+void setText(InputField* field, const std::string& text)
+{
+    if (field)
+        field->setText(text);
+}
+
+std::string intText(std::int32_t value) { return std::to_string(value); }
+
+} // namespace
+
+Transmitter::Transmitter()
+{
+    // The screen's starting expo, also the expo defaults of loading.
+    exp_p = 0;
+    exp_r = 10;
+    exp_a = 10;
+    exp_e = 10;
+    exp_t = 0;
+}
+
+Transmitter::~Transmitter() = default;
+
+const std::vector<std::string>& Transmitter::axisOptions()
+{
+    static const std::vector<std::string> options{"Axis_1", "Axis_2", "Axis_3", "Axis_4",  "Axis_5", "Axis_6",
+                                                  "Axis_7", "Axis_8", "Axis_9", "Axis_10", "VBCthr"};
+    return options;
+}
+
+float Transmitter::Expo(float tr_signal, std::int32_t expo) { return ::Expo(tr_signal, expo); }
+
+float Transmitter::GetSign(float numb) { return ::GetSign(numb); }
+
+float Transmitter::parseFloat(const std::string& text, float currentVal)
+{
+    std::string error;
+    if (auto value = engine::NumberText::parseInvariantFloat(text, &error))
+        return *value;
+    engine::Log::message(error);
+    return currentVal;
+}
+
+void Transmitter::start()
+{
+    try {
+        TrLogger = std::make_unique<Logger>("TrLogger", logPeriod);
+    } catch (const std::exception& e) {
+        engine::Log::exception(e);
+    }
+    for (const Channel& c : channels()) {
+        if (Dropdown* d = this->*c.selector) {
+            d->addOptions(axisOptions());
+            d->setValue(c.defaultIndex);
+        }
+    }
+    Load();
+    writeCentreAndEndFields();
+}
+
+void Transmitter::Load()
+{
+    // What the file lacks keeps the selectors' and the expo values the screen holds now.
+    TransmitterProfile fallbacks;
+    for (const Channel& c : channels()) {
+        if (Dropdown* d = this->*c.selector)
+            fallbacks.*c.axis = d->captionText();
+        fallbacks.*c.exp = this->*c.exp;
+    }
+    static_cast<TransmitterProfile&>(*this) = TransmitterProfile::load(fallbacks);
+
+    for (const Channel& c : channels()) {
+        if (Dropdown* d = this->*c.selector) {
+            int index = d->indexOf(this->*c.axis);
+            if (index >= 0)
+                d->setValue(index);
+        }
+        if (Toggle* t = this->*c.revToggle)
+            t->setIsOn(!(this->*c.rev > 0.0f));
+        setText(this->*c.expField, intText(this->*c.exp));
+    }
+}
+
+void Transmitter::writeCentreAndEndFields()
+{
+    for (const Channel& c : channels()) {
+        setText(this->*c.minField, engine::NumberText::formatInvariant(this->*c.minEnd));
+        setText(this->*c.centerField, engine::NumberText::formatInvariant(this->*c.calib));
+        setText(this->*c.maxField, engine::NumberText::formatInvariant(this->*c.maxEnd));
+    }
+}
+
+void Transmitter::writeEndFields()
+{
+    for (const Channel& c : channels())
+        setText(this->*c.minField, engine::NumberText::formatInvariant(this->*c.minEnd));
+    for (const Channel& c : channels())
+        setText(this->*c.maxField, engine::NumberText::formatInvariant(this->*c.maxEnd));
+}
+
+void Transmitter::update()
+{
+    // 1. Raw bars.
+    for (const RawBar& b : rawBars())
+        if (Slider* s = this->*b.bar)
+            s->setValue(engine::Input::getAxisRaw(b.axis));
+
+    for (const Channel& c : channels()) {
+        // 2. Axis names from the selectors.
+        if (Dropdown* d = this->*c.selector)
+            this->*c.axis = d->captionText();
+        // 3. Reverse factors.
+        if (Toggle* t = this->*c.revToggle)
+            this->*c.rev = t->isOn() ? -1.0f : 1.0f;
+        // 4. Expo: a whole number within the limits, shown as it is used. A field being
+        // edited is not rewritten under the user's fingers; it is once the edit ends.
+        if (InputField* f = this->*c.expField) {
+            std::int32_t expo = engine::NumberText::parseInt(f->text()).value_or(0);
+            expo = std::clamp(expo, -maxExpo, maxExpo);
+            this->*c.exp = expo;
+            if (!f->isFocused())
+                f->setText(intText(expo));
+        }
+        // 5. Centre offsets.
+        if (InputField* f = this->*c.centerField)
+            this->*c.calib = parseFloat(f->text(), this->*c.calib);
+    }
+
+    // 6. End points: shown while capturing, typed otherwise.
+    const bool capturing = calib_Max_Min && calib_Max_Min->isOn();
+    if (capturing) {
+        writeEndFields();
+    } else {
+        for (const Channel& c : channels()) {
+            if (InputField* f = this->*c.minField)
+                this->*c.minEnd = parseFloat(f->text(), this->*c.minEnd);
+            if (InputField* f = this->*c.maxField)
+                this->*c.maxEnd = parseFloat(f->text(), this->*c.maxEnd);
+        }
+    }
+    for (const Channel& c : channels())
+        for (InputField* T::*field : {c.minField, c.centerField, c.maxField})
+            if (InputField* f = this->*field)
+                f->interactable = !capturing;
+
+    // 7. Capture, from the readings of the previous frame.
+    if (capturing)
+        CalibrateMinMax();
+
+    // 8, 9. Channel preview, unclamped, and its bars.
+    for (const Channel& c : channels()) {
+        float reading = engine::Input::getAxis(this->*c.axis);
+        this->*c.value = shapeChannel(reading, this->*c.calib, this->*c.maxEnd, this->*c.minEnd, this->*c.exp,
+                                      this->*c.rev, false, &(this->*c.tr));
+        if (Slider* s = this->*c.bar)
+            s->setValue(this->*c.value);
+    }
+
+    // 10. Telemetry of the raw bars.
+    timer += engine::Time::fixedDeltaTime();
+    if (TrLogger) {
+        TrLogger->saveLog("time", timer);
+        for (size_t i = 0; i < telemetryColumns.size(); ++i) {
+            Slider* s = this->*rawBars()[i].bar;
+            TrLogger->saveLog(telemetryColumns[i], s ? s->value() : 0.0f);
+        }
+        if (!back)
+            TrLogger->writeCycle();
+    }
+}
+
+void Transmitter::CalibrateMinMax()
+{
+    for (int i : captureOrder) {
+        const Channel& c = channels()[static_cast<size_t>(i)];
+        float r = this->*c.tr;
+        if (r > this->*c.maxEnd)
+            this->*c.maxEnd = r;
+        if (r < this->*c.minEnd)
+            this->*c.minEnd = r;
+    }
+}
+
+void Transmitter::Calibrate_center()
+{
+    for (const Channel& c : channels())
+        this->*c.calib = 0.0f;
+    for (const Channel& c : channels()) {
+        this->*c.value = engine::Input::getAxis(this->*c.axis);
+        this->*c.calib = -(this->*c.value);
+    }
+    for (const Channel& c : channels())
+        setText(this->*c.centerField, engine::NumberText::formatInvariant(this->*c.calib));
+}
+
+void Transmitter::ResetMinMax()
+{
+    for (const Channel& c : channels()) {
+        this->*c.maxEnd = 0.1f;
+        this->*c.minEnd = -0.1f;
+    }
+    writeEndFields();
+}
+
+void Transmitter::Save() { TransmitterProfile::save(); }
+
+void Transmitter::leave(const char* message, const char* scene)
+{
+    engine::Log::message(message);
+    back = true;
+    // A failure of either step is logged; the profile is still saved and the screen left.
+    try {
+        if (TrLogger)
+            TrLogger->close();
+    } catch (const std::exception& e) {
+        engine::Log::exception(e);
+    }
+    try {
+        Save();
+    } catch (const std::exception& e) {
+        engine::Log::exception(e);
+    }
+    engine::SceneManager::loadScene(scene);
+}
+
+void Transmitter::Back() { leave("Transmitter-back", "Main_menu"); }
+
+void Transmitter::Help() { leave("Transmitter-Help", "Help"); }
