@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/JoystickBase.h"
+#include "engine/ui/Plot.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
@@ -374,6 +375,29 @@ void UiPainter::text(ImDrawList* list, const char* str, float pixels, ImU32 col,
     }
 }
 
+void UiPainter::paintPlot(ImDrawList* list, const ui::Plot& plot, ImVec2 a, ImVec2 b, float u) const
+{
+    fillRect(list, a, b, colour(plot.backgroundColor), theme_.rounding * u * 0.5f);
+    const float inset = 3.0f * u;
+    const ImVec2 pa(a.x + inset, a.y + inset), pb(b.x - inset, b.y - inset);
+    const std::size_t n = plot.values.size();
+    if (n >= 2 && pb.x > pa.x && pb.y > pa.y) {
+        // One point a pixel at most: long series are thinned to the width.
+        const std::size_t points = std::min<std::size_t>(n, static_cast<std::size_t>(pb.x - pa.x) + 1);
+        std::vector<ImVec2> line(points);
+        for (std::size_t i = 0; i < points; ++i) {
+            const float x = static_cast<float>(i) / static_cast<float>(points - 1);
+            const std::size_t at = std::min(n - 1, static_cast<std::size_t>(x * static_cast<float>(n - 1) + 0.5f));
+            line[i] = ImVec2(pa.x + (pb.x - pa.x) * x, pb.y - (pb.y - pa.y) * plot.height01(plot.values[at]));
+        }
+        list->AddPolyline(line.data(), static_cast<int>(points), colour(plot.lineColor), 0, std::max(1.5f, 2.0f * u));
+    }
+    if (plot.cursor >= 0.0f && plot.cursor <= 1.0f) {
+        const float x = pa.x + (pb.x - pa.x) * plot.cursor;
+        list->AddLine(ImVec2(x, a.y), ImVec2(x, b.y), colour(plot.cursorColor), std::max(1.0f, 2.0f * u));
+    }
+}
+
 void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::InputField* editing)
 {
     std::vector<ui::WidgetItem> items = ui::collectWidgets(scene);
@@ -503,6 +527,8 @@ void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::I
                  ImVec2(a.x + 12.0f * u, a.y), ImVec2(b.x - h, b.y), 0, 1, false);
             if (dd->expanded())
                 openLists.push_back({dd, u});
+        } else if (auto* plot = dynamic_cast<ui::Plot*>(w)) {
+            paintPlot(list, *plot, a, b, u);
         } else if (auto* f = dynamic_cast<ui::InputField*>(w)) {
             bool focused = f == editing;
             fillRect(list, a, b, fade(theme_.field, w->interactable ? 1.0f : 0.7f), round * 0.75f);

@@ -19,6 +19,7 @@ class Scene;
 namespace engine::ui {
 class Widget;
 class InputField;
+class Plot;
 }
 
 namespace engine {
@@ -92,6 +93,8 @@ public:
     // Text in a box with alignment and optional wrapping, at `pixels` font size (ImGui units).
     void text(ImDrawList* list, const char* text, float pixels, ImU32 colour, ImVec2 min, ImVec2 max, int hAlign,
               int vAlign, bool wrap) const;
+    // A plot in min..max; u is ImGui units per canvas unit.
+    void paintPlot(ImDrawList* list, const ui::Plot& plot, ImVec2 min, ImVec2 max, float u) const;
 
 private:
     // What was drawn where this frame, in order: a solid rectangle of one colour, or anything

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/Platform.h"
+#include "recorder/FlightRecording.h"
 #include "storage/FileWriter.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +79,39 @@ std::unique_ptr<FileWriter> createFlightFile(std::time_t startTime, std::error_c
             return nullptr;
     }
     return nullptr;
+}
+
+std::vector<FlightSummary> summarizeFlights()
+{
+    std::vector<FlightSummary> out;
+    for (const std::string& path : listFlights()) {
+        FlightSummary s;
+        s.path = path;
+        s.fileName = fs::path(path).filename().string();
+        Recording r;
+        s.readable = readRecording(path, r, s.reason);
+        if (s.readable) {
+            s.date = r.date;
+            s.heliName = r.setup.heliName;
+            s.program = r.program;
+            s.field = r.setup.field;
+            s.seconds = r.seconds();
+            s.end = static_cast<int>(r.end);
+            s.sameProgram = r.sameProgram();
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+std::string flightLength(double seconds)
+{
+    if (!(seconds >= 0.0))
+        seconds = 0.0;
+    const long tenths = static_cast<long>(seconds * 10.0 + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld.%ld", tenths / 600, (tenths / 10) % 60, tenths % 10);
+    return text;
 }
 
 } // namespace recorder

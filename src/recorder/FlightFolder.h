@@ -26,4 +26,21 @@ std::unique_ptr<FileWriter> createFlightFile(std::time_t startTime, std::error_c
 // "YYYY-MM-DD HH:MM:SS", local time.
 std::string localDate(std::time_t time);
 
+// One line of the list of recorded flights.
+struct FlightSummary {
+    std::string path;
+    std::string fileName;
+    bool readable = false;
+    std::string reason;  // why it cannot be played
+    std::string date, heliName, program;
+    int field = 1;
+    double seconds = 0;
+    int end = 0;         // FlightEnd
+    bool sameProgram = true;
+};
+// Every recording of the folder, newest first, each read whole (bad ones with their reason).
+std::vector<FlightSummary> summarizeFlights();
+// "1:23.4"
+std::string flightLength(double seconds);
+
 } // namespace recorder

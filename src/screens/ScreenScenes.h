@@ -9,7 +9,7 @@ class Scene;
 
 namespace app {
 
-// Registers the five screens with engine::SceneManager.
+// Registers the screens with engine::SceneManager.
 void registerScreenScenes();
 
 void buildMainMenu(engine::Scene& scene);
@@ -17,5 +17,6 @@ void buildTransmitterScreen(engine::Scene& scene);
 void buildHeliSettingsScreen(engine::Scene& scene);
 void buildFieldChangeScreen(engine::Scene& scene);
 void buildHelpScreen(engine::Scene& scene);
+void buildReplaysScreen(engine::Scene& scene);
 
 } // namespace app
