@@ -19,8 +19,9 @@ constexpr int settleSteps = 2500;  // 25 s of flight: spool-up, climb, steady ho
 
 // The flight scene in a steady hover in a scratch data folder.
 struct HoveringFlight {
-    explicit HoveringFlight(bool enableLogs)
+    explicit HoveringFlight(bool enableLogs, bool record = false)
     {
+        sim.setFlightRecording(record);
         ok = sim.startFlight(enableLogs);
         heli = sim.flight();
         for (int i = 0; ok && i < settleSteps; ++i)
@@ -43,9 +44,9 @@ struct HoveringFlight {
     bool ok = false;
 };
 
-void flightSteps(benchmark::State& state, bool enableLogs)
+void flightSteps(benchmark::State& state, bool enableLogs, bool record = false)
 {
-    HoveringFlight flight(enableLogs);
+    HoveringFlight flight(enableLogs, record);
     if (!flight.ok) {
         state.SkipWithError("the flight scene could not be built");
         return;
@@ -59,6 +60,10 @@ BENCHMARK(FlightStep);
 
 void FlightStepLogging(benchmark::State& state) { flightSteps(state, true); }
 BENCHMARK(FlightStepLogging);
+
+// Telemetry off, the flight recorded (as the simulator's flight scene does).
+void FlightStepRecording(benchmark::State& state) { flightSteps(state, false, true); }
+BENCHMARK(FlightStepRecording);
 
 // The same scene's world stepped alone. The flight model brings the helicopter's gravity and
 // lift; here a force carries the rotors' weight so the hover holds without it.
@@ -101,7 +106,8 @@ BENCHMARK(HoverPilotSticks);
 
 const bool ratios = bench::addRatio("flight step / bare world step", "FlightStep", "BareWorldStep") &&
                     bench::addRatio("flight step with logging / bare world step", "FlightStepLogging",
-                                    "BareWorldStep");
+                                    "BareWorldStep") &&
+                    bench::addRatio("flight step recorded / flight step", "FlightStepRecording", "FlightStep");
 
 // A minute of hovering flight, headless, frames of 1/60 s, from building the scene on.
 void HeadlessMinute(benchmark::State& state)
@@ -112,6 +118,7 @@ void HeadlessMinute(benchmark::State& state)
     for (auto _ : state) {
         app::HeadlessSim sim;
         app::HoverPilot pilot;
+        sim.setFlightRecording(false);
         if (!sim.startFlight(false)) {
             state.SkipWithError("the flight scene could not be built");
             return;

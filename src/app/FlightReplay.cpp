@@ -1,16 +1,22 @@
 #include "app/FlightReplay.h"
 
+#include <cmath>
 #include <string>
 
-#include "screens/field/FieldScene.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/render/RenderSettings.h"
 #include "flight/Heli_physics.h"
 #include "recorder/FlightRecorder.h"
+#include "screens/field/FieldScene.h"
 
 namespace app {
+namespace {
+
+bool finiteVector(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+} // namespace
 
 ReplayResult replayFlight(const recorder::Recording& recording,
                           const std::function<void(std::size_t, const Heli_physics&)>& onStep)
@@ -51,7 +57,9 @@ ReplayResult replayFlight(const recorder::Recording& recording,
             ++result.steps;
             if (onStep)
                 onStep(result.steps - 1, *flight);
-            if (!recorder::sampleStep(*flight, recorded.controls.keys).sameState(recorded)) {
+            const recorder::StepRecord replayed = recorder::sampleStep(*flight, recorded.controls.keys);
+            const bool finite = finiteVector(replayed.position) && finiteVector(replayed.velocity);
+            if (!finite || !replayed.sameState(recorded)) {
                 result.exact = false;
                 result.diverged = result.steps;
                 break;

@@ -123,6 +123,7 @@ void Heli_physics::startPlayback()
         applySky(sky1);
     tx = setup.tx;
     profile = setup.profile;
+    applyProfile();  // a recorded profile already passed it; a damaged one is flown safely
     Max_Flip_rate = profile.Flip_rate_deg / 180.0f * 3.14f;
     Max_Roll_rate = profile.Roll_rate_deg / 180.0f * 3.14f;
     Max_Piro_rate = profile.Piro_rate_deg / 180.0f * 3.14f;

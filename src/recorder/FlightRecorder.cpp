@@ -34,6 +34,8 @@ std::uint16_t heldFlightKeys()
         {KeyCode::Space, FlightControls::KeySpace},
     };
     std::uint16_t held = 0;
+    if (Input::state().keysDown.empty())
+        return held;
     for (const auto& [key, bit] : keys)
         if (Input::getKey(key))
             held |= bit;

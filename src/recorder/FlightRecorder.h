@@ -1,9 +1,10 @@
 #pragma once
 // Records the flight of its scene into a new file of the "Flights" directory (format in
 // FlightRecording.h): the header before the first physics step, one record after every world
-// step, written out every half second of steps, and how the flight ended when the scene ends.
+// step, written out every second of steps, and how the flight ended when the scene ends.
 // It must be added before the flight controller, so that it sees each step's keys and the
-// process-wide values before the controller's first step. Nothing is allocated per step.
+// process-wide values before the controller's first step. Nothing is allocated per step; the
+// records go to the file in one write a second.
 #include <array>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ namespace recorder {
 
 class FlightRecorder : public engine::Component {
 public:
-    static constexpr std::size_t flushSteps = 50;     // steps per write (0.5 s at 100 steps/s)
+    static constexpr std::size_t flushSteps = 100;    // steps per write (1 s at 100 steps/s)
     static constexpr float landedSpeed = 0.5f;        // m/s, below it the helicopter stands still
     static constexpr float landedHeight = 0.3f;       // m above the lowest height of the flight
 

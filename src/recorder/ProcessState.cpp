@@ -1,6 +1,7 @@
 #include "recorder/ProcessState.h"
 
 #include <array>
+#include <limits>
 #include <variant>
 
 #include "ads/AdsPlacement.h"
@@ -70,6 +71,17 @@ const std::array<Slot, 46>& slots()
     return table;
 }
 
+// Exact for every value a float held; beyond a float's range (a damaged file) infinite.
+float toFloat(double v)
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (v > largest)
+        return std::numeric_limits<float>::infinity();
+    if (v < -largest)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
 } // namespace
 
 GyroGains GyroGains::current()
@@ -106,7 +118,7 @@ void ProcessState::apply() const
                     *p = it->second >= -2146483648.0 && it->second <= 2146483646.0 ? static_cast<std::int32_t>(it->second)
                                                                                    : 0;
                 else
-                    *p = static_cast<float>(it->second);
+                    *p = toFloat(it->second);
             },
             slot.value);
     }
