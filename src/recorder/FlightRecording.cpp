@@ -141,33 +141,41 @@ const std::vector<HeaderField>& headerFields()
                                    [field](Recording& r) -> float& { return r.setup.profile.*field; }));
         }
         using TP = TransmitterProfile;
-        for (auto [name, field] : std::initializer_list<std::pair<const char*, std::string TP::*>>{
+        for (const auto& entry : std::initializer_list<std::pair<const char*, std::string TP::*>>{
                  {"Pitch_axis", &TP::Pitch_axis}, {"Rudder_axis", &TP::Rudder_axis},
                  {"Aileron_axis", &TP::Aileron_axis}, {"Elevator_axis", &TP::Elevator_axis},
-                 {"Throttle_axis", &TP::Throttle_axis}})
-            f.push_back(textField(std::string("tx.") + name,
+                 {"Throttle_axis", &TP::Throttle_axis}}) {
+            auto field = entry.second;
+            f.push_back(textField(std::string("tx.") + entry.first,
                                   [field](Recording& r) -> std::string& { return r.setup.tx.*field; }));
-        for (auto [name, field] : std::initializer_list<std::pair<const char*, float TP::*>>{
+        }
+        for (const auto& entry : std::initializer_list<std::pair<const char*, float TP::*>>{
                  {"p_calib", &TP::p_calib}, {"r_calib", &TP::r_calib}, {"a_calib", &TP::a_calib},
                  {"e_calib", &TP::e_calib}, {"t_calib", &TP::t_calib}, {"rev_p", &TP::rev_p},
                  {"rev_r", &TP::rev_r}, {"rev_a", &TP::rev_a}, {"rev_e", &TP::rev_e}, {"rev_t", &TP::rev_t},
                  {"pitch_max", &TP::pitch_max}, {"elev_max", &TP::elev_max}, {"ail_max", &TP::ail_max},
                  {"rud_max", &TP::rud_max}, {"thr_max", &TP::thr_max}, {"pitch_min", &TP::pitch_min},
                  {"elev_min", &TP::elev_min}, {"ail_min", &TP::ail_min}, {"rud_min", &TP::rud_min},
-                 {"thr_min", &TP::thr_min}})
-            f.push_back(floatField(std::string("tx.") + name,
+                 {"thr_min", &TP::thr_min}}) {
+            auto field = entry.second;
+            f.push_back(floatField(std::string("tx.") + entry.first,
                                    [field](Recording& r) -> float& { return r.setup.tx.*field; }));
-        for (auto [name, field] : std::initializer_list<std::pair<const char*, std::int32_t TP::*>>{
+        }
+        for (const auto& entry : std::initializer_list<std::pair<const char*, std::int32_t TP::*>>{
                  {"exp_p", &TP::exp_p}, {"exp_r", &TP::exp_r}, {"exp_a", &TP::exp_a}, {"exp_e", &TP::exp_e},
-                 {"exp_t", &TP::exp_t}})
-            f.push_back(intField(std::string("tx.") + name,
+                 {"exp_t", &TP::exp_t}}) {
+            auto field = entry.second;
+            f.push_back(intField(std::string("tx.") + entry.first,
                                  [field](Recording& r) -> std::int32_t& { return r.setup.tx.*field; }));
-        for (auto [name, field] : std::initializer_list<std::pair<const char*, float GyroGains::*>>{
+        }
+        for (const auto& entry : std::initializer_list<std::pair<const char*, float GyroGains::*>>{
                  {"kI_rud", &GyroGains::kI_rud}, {"kP_rud", &GyroGains::kP_rud},
                  {"kI_cyclic", &GyroGains::kI_cyclic}, {"kP_elev", &GyroGains::kP_elev},
-                 {"kP_ail", &GyroGains::kP_ail}})
-            f.push_back(floatField(std::string("gains.") + name,
+                 {"kP_ail", &GyroGains::kP_ail}}) {
+            auto field = entry.second;
+            f.push_back(floatField(std::string("gains.") + entry.first,
                                    [field](Recording& r) -> float& { return r.gains.*field; }));
+        }
         f.push_back(floatField("motor.Ic", [](Recording& r) -> float& { return r.setup.motorIc; }));
         f.push_back(floatField("motor.rpm_max", [](Recording& r) -> float& { return r.setup.motorRpmMax; }));
         return f;
