@@ -404,8 +404,20 @@ bool readRecording(const std::string& path, Recording& out, std::string& reason)
         return false;
     }
     const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > maximumFile) {
-        reason = size < 0 ? "it cannot be read" : "it is too large for a recording";
+    if (size < 0) {
+        reason = "it cannot be read";
+        return false;
+    }
+    // Anything else is refused before it is read whole.
+    char start[sizeof magic] = {};
+    in.seekg(0);
+    if (size < static_cast<std::streamoff>(sizeof magic) || !in.read(start, sizeof magic) ||
+        std::memcmp(start, magic, sizeof magic) != 0) {
+        reason = "not a flight recording";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(size) > maximumFile) {
+        reason = "it is too large for a recording";
         return false;
     }
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));

@@ -107,6 +107,8 @@ void Replays::Back()
         playerRoot->setActive(false);
     if (listRoot)
         listRoot->setActive(true);
+    if (camera)
+        camera->setEnabled(false);  // the list covers the screen: nothing to draw under it
 }
 
 bool Replays::open(std::size_t index)
@@ -175,6 +177,8 @@ bool Replays::open(std::size_t index)
         listRoot->setActive(false);
     if (playerRoot)
         playerRoot->setActive(true);
+    if (camera)
+        camera->setEnabled(true);
     show();
     return true;
 }

@@ -202,6 +202,7 @@ void buildReplaysScreen(engine::Scene& scene)
     buildList(scene, *replays);
     buildPlayer(scene, *replays);
     replays->playerRoot->setActive(false);  // until a flight is opened
+    replays->camera->setEnabled(false);     // the list covers the screen
 }
 
 } // namespace app
