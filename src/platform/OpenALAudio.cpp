@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/audio/AudioListener.h"
 
 namespace engine {
 namespace {
@@ -16,6 +19,16 @@ bool sameIdentity(const std::weak_ptr<const void>& a, const std::weak_ptr<const 
 {
     return !a.owner_before(b) && !b.owner_before(a);
 }
+
+// The engine's world is left-handed, OpenAL's right-handed: z turns round.
+void toAl(const glm::vec3& v, ALfloat out[3])
+{
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
+
+float finiteOr(float v, float otherwise) { return std::isfinite(v) ? v : otherwise; }
 
 std::string hex(int code)
 {
@@ -80,11 +93,12 @@ bool OpenALAudio::open()
         else if (!(device_ = openLoopback(nullptr)))
             failure = "the loopback device could not be opened (ALC error " + hex(alcGetError(nullptr)) + ")";
         else {
-            const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT,
+            const ALCint channels = settings_.loopbackChannels == 2 ? ALC_STEREO_SOFT : ALC_MONO_SOFT;
+            const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, channels,
                                          ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
                                          ALC_FREQUENCY,            settings_.loopbackSampleRate,
                                          ALC_HRTF_SOFT,            ALC_FALSE,
-                                         ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+                                         ALC_OUTPUT_LIMITER_SOFT,  settings_.loopbackLimiter ? ALC_TRUE : ALC_FALSE,
                                          0};
             if (!(context_ = alcCreateContext(device_, attributes)))
                 failure = "the loopback device gave no context (ALC error " + hex(alcGetError(device_)) + ")";
@@ -116,6 +130,13 @@ bool OpenALAudio::makeCurrent()
     return true;
 }
 
+int OpenALAudio::channels() const
+{
+    if (!device_ || kind_ != Kind::Loopback)
+        return 0;
+    return settings_.loopbackChannels == 2 ? 2 : 1;
+}
+
 int OpenALAudio::sampleRate() const
 {
     if (!device_)
@@ -131,6 +152,7 @@ void OpenALAudio::sync(Scene* scene)
 {
     if (!makeCurrent())
         return;
+    updateListener(scene);
     std::unordered_set<const AudioSource*> seen;
     if (scene) {
         for (AudioSource* component : scene->findComponents<AudioSource>()) {
@@ -163,6 +185,35 @@ void OpenALAudio::sync(Scene* scene)
     collectBuffers();
 }
 
+void OpenALAudio::updateListener(Scene* scene)
+{
+    AudioListener* listener = nullptr;
+    if (scene)
+        for (AudioListener* candidate : scene->findComponents<AudioListener>())
+            if (candidate->isActiveAndEnabled()) {
+                listener = candidate;
+                break;
+            }
+    ALfloat position[3] = {0, 0, 0};
+    ALfloat orientation[6] = {0, 0, -1, 0, 1, 0}; // at, up
+    float gain = 1.0f, doppler = 1.0f;
+    if (listener) {
+        const Transform& t = listener->transform();
+        toAl(t.position(), position);
+        toAl(t.forward(), orientation);
+        toAl(t.up(), orientation + 3);
+        gain = std::max(0.0f, finiteOr(listener->volume, 1.0f));
+        doppler = std::max(0.0f, finiteOr(listener->dopplerFactor, 1.0f));
+    }
+    for (ALfloat& v : position)
+        v = finiteOr(v, 0.0f);
+    alListenerfv(AL_POSITION, position);
+    alListener3f(AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    alListenerfv(AL_ORIENTATION, orientation);
+    alListenerf(AL_GAIN, gain);
+    alDopplerFactor(doppler);
+}
+
 bool OpenALAudio::createBinding(AudioSource& component, Binding& binding)
 {
     alGetError();
@@ -174,9 +225,6 @@ bool OpenALAudio::createBinding(AudioSource& component, Binding& binding)
         return false;
     }
     binding.identity = component.identity();
-    alSourcei(binding.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(binding.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSource3f(binding.source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     alSourcef(binding.source, AL_ROLLOFF_FACTOR, 0.0f);
     alSourcef(binding.source, AL_MAX_GAIN, settings_.maxGain);
     return true;
@@ -194,10 +242,26 @@ void OpenALAudio::update(AudioSource& component, Binding& binding)
         binding.buffer = buffer;
     }
 
-    float gain = std::isfinite(component.volume) ? std::clamp(component.volume, 0.0f, settings_.maxGain) : 0.0f;
+    const float volume = finiteOr(component.volume, 0.0f) * std::clamp(finiteOr(component.fade, 0.0f), 0.0f, 1.0f);
+    float gain = std::clamp(volume, 0.0f, settings_.maxGain);
     float pitch = std::isfinite(component.pitch) ? std::max(component.pitch, 0.0f) : 0.0f;
+    // At pitch 0 OpenAL holds the present sample: a constant offset, heard as a click.
+    if (pitch <= 0.0f)
+        gain = 0.0f;
     alSourcef(source, AL_GAIN, gain);
     alSourcef(source, AL_PITCH, pitch);
+    ALfloat position[3] = {0, 0, 0}, velocity[3] = {0, 0, 0};
+    if (component.spatial) {
+        toAl(component.transform().position(), position);
+        toAl(component.velocity, velocity);
+        for (int i = 0; i < 3; ++i) {
+            position[i] = finiteOr(position[i], 0.0f);
+            velocity[i] = finiteOr(velocity[i], 0.0f);
+        }
+    }
+    alSourcei(source, AL_SOURCE_RELATIVE, component.spatial ? AL_FALSE : AL_TRUE);
+    alSourcefv(source, AL_POSITION, position);
+    alSourcefv(source, AL_VELOCITY, velocity);
     alSourcei(source, AL_LOOPING, component.loop ? AL_TRUE : AL_FALSE);
 
     ALint state = AL_INITIAL;
@@ -284,7 +348,7 @@ std::vector<float> OpenALAudio::render(int frames)
 {
     if (kind_ != Kind::Loopback || !makeCurrent() || frames <= 0)
         return {};
-    std::vector<float> out(static_cast<std::size_t>(frames));
+    std::vector<float> out(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels()));
     renderSamples_(device_, out.data(), frames);
     return out;
 }

@@ -3,8 +3,11 @@
 // active scene: one AL source per component (made when first seen, released when the component
 // is destroyed or its scene replaced), one AL buffer per clip (cached while the clip lives),
 // and each source's gain, pitch, loop flag and play state.
-// Sources are relative to the listener at the origin, so nothing attenuates them by distance
-// (the flight model puts distance into the volume itself).
+// Nothing attenuates a source by distance (the flight model puts distance into the volume
+// itself). A source that is not spatial sits on the listener; a spatial one is placed at its
+// object and moves at its velocity, so it pans (stereo) and takes a Doppler shift. The
+// listener is the scene's first active AudioListener (its object's place and facing, its mix
+// gain and Doppler factor), or the origin with gain 1.
 // Without a sound device (alcOpenDevice fails) it writes one warning to the engine log and
 // then does nothing: the simulator runs silently.
 //
@@ -30,7 +33,9 @@ class Scene;
 
 struct OpenALAudioSettings {
     float maxGain = 2.0f;           // gain factor; source volumes above it are held at it
-    int loopbackSampleRate = 48000; // Hz, mono float output of the loopback device
+    int loopbackSampleRate = 48000; // Hz, float output of the loopback device
+    int loopbackChannels = 1;       // 1 mono, 2 stereo (interleaved left, right)
+    bool loopbackLimiter = false;   // keep the loopback mix within full scale, as a sound card does
 };
 
 class OpenALAudio : public FrontendLayer {
@@ -39,7 +44,8 @@ public:
     explicit OpenALAudio(OpenALAudioSettings settings = {});
     // A named output device; a name no driver knows fails to open like a missing sound card.
     OpenALAudio(std::string deviceName, OpenALAudioSettings settings);
-    // A device that renders on request through render(): mono float, HRTF and limiter off.
+    // A device that renders on request through render(): float samples, HRTF off, the output
+    // limiter as set.
     static std::unique_ptr<OpenALAudio> loopback(OpenALAudioSettings settings = {});
     ~OpenALAudio() override;
     OpenALAudio(const OpenALAudio&) = delete;
@@ -61,7 +67,10 @@ public:
     std::size_t bufferCount() const { return buffers_.size(); }
     int sampleRate() const;  // Hz of the output, 0 without a device
 
-    // Loopback device only: the next `frames` samples of the mixed output (empty otherwise).
+    int channels() const;    // of a loopback device's output, 1 or 2; 0 for others and without a device
+
+    // Loopback device only: the next `frames` frames of the mixed output, interleaved when
+    // stereo (empty otherwise).
     std::vector<float> render(int frames);
 
 private:
@@ -82,6 +91,7 @@ private:
     bool makeCurrent();
     bool createBinding(AudioSource& component, Binding& binding);
     void update(AudioSource& component, Binding& binding);
+    void updateListener(Scene* scene);
     void release(Binding& binding);
     ALuint bufferFor(const AudioClipPtr& clip);
     void collectBuffers();

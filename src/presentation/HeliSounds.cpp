@@ -148,21 +148,39 @@ Signal pulses(const Synth& synth, std::uint64_t cycles, double sharpness)
     return out;
 }
 
-std::vector<float> finish(Signal signal, const HeliSoundSettings& settings)
+// Removes any offset, levels the clip to `level` dBFS RMS (at most `maxPeak` at its peak) and
+// turns it round so that it starts at the quietest rising zero crossing: the loop's seam is
+// then one of its smallest steps, and its first sample is next to 0.
+std::vector<float> finish(Signal signal, double level, const HeliSoundSettings& settings)
 {
+    const std::size_t n = signal.size();
     double mean = 0;
     for (double v : signal)
         mean += v;
-    mean /= double(signal.size());
-    double largest = 0;
+    mean /= double(n);
+    double largest = 0, power = 0;
     for (double& v : signal) {
         v -= mean;
         largest = std::max(largest, std::abs(v));
+        power += v * v;
     }
-    double scale = largest > 0 ? settings.peak / largest : 0.0;
-    std::vector<float> samples(signal.size());
-    for (std::size_t i = 0; i < signal.size(); ++i)
-        samples[i] = float(signal[i] * scale);
+    const double rms = std::sqrt(power / double(n));
+    double scale = rms > 0 ? std::pow(10.0, level / 20.0) / rms : 0.0;
+    if (largest * scale > settings.maxPeak)
+        scale = settings.maxPeak / largest;
+
+    std::size_t start = 0;
+    double smallest = HUGE_VAL;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double before = signal[(i + n - 1) % n], at = signal[i];
+        if (before < 0.0 && at >= 0.0 && at - before < smallest) {
+            smallest = at - before;
+            start = i;
+        }
+    }
+    std::vector<float> samples(n);
+    for (std::size_t i = 0; i < n; ++i)
+        samples[i] = float(signal[(start + i) % n] * scale);
     return samples;
 }
 
@@ -271,10 +289,10 @@ std::array<std::vector<float>, 4> synthesise(const HeliSoundSettings& settings)
     r.tailBlade = r.tail * std::uint64_t(std::max(1, settings.tailBlades));
 
     std::array<std::vector<float>, 4> clips;
-    clips[0] = finish(motorWhine(synth, r), settings);
-    clips[1] = finish(bladeSwish(synth, r), settings);
-    clips[2] = finish(cyclicLoad(synth, r), settings);
-    clips[3] = finish(tailBuzz(synth, r), settings);
+    clips[0] = finish(motorWhine(synth, r), settings.motorLevel, settings);
+    clips[1] = finish(bladeSwish(synth, r), settings.bladeLevel, settings);
+    clips[2] = finish(cyclicLoad(synth, r), settings.cyclicLevel, settings);
+    clips[3] = finish(tailBuzz(synth, r), settings.tailLevel, settings);
     return clips;
 }
 
@@ -310,6 +328,10 @@ HeliSounds HeliSounds::make(const HeliSoundSettings& settings)
         return engine::AudioClip::make(name, frames, settings.sampleRate, [batch, index] { return batch->take(index); });
     };
     HeliSounds sounds;
+    // The rotor's whole turns per clip, as the synthesiser counts them.
+    const double rotorHz = settings.rotorRpm / 60.0;
+    const double turns = std::max<double>(1.0, std::llround(rotorHz * double(frames) / settings.sampleRate));
+    sounds.rotorRpm = turns * settings.sampleRate / double(frames) * 60.0;
     sounds.motor = clip("motor", 0);
     sounds.blade = clip("blade", 1);
     sounds.cyclic = clip("cyclic", 2);

@@ -4,8 +4,12 @@
 // samples, so headless, where nothing plays, they cost nothing. Each clip loops without a click:
 // its length holds a whole number of cycles of every tone in it, and its noise is periodic with
 // the clip.
-// The clips sound like the rotor turning at `rotorRpm`. The flight model plays the motor at
-// pitch rpm / 2200 x 0.9 and sets every volume each physics step; the other three keep pitch 1.
+// The clips sound like the rotor turning at `rotorRpm`: 2200 / 0.9 rpm, so that the motor,
+// which the flight model plays at pitch rpm / 2200 x 0.9, sounds at the rotor's true speed;
+// RotorSounds plays the other three at pitch rpm / `rotorRpm`.
+// The clips are levelled for the mix by loudness (RMS), each to its own level: the flight model's
+// volume laws then give a blade swish near the motor at a hover and above it under load.
+// Every clip starts at a zero crossing, so a source held at its first sample is silent.
 // Same settings, same samples (the noise is seeded).
 #include <cstdint>
 
@@ -16,14 +20,19 @@ namespace presentation {
 struct HeliSoundSettings {
     int sampleRate = 48000;       // Hz
     double length = 1.5;          // s, rounded to whole rotor turns
-    double rotorRpm = 2200.0;     // rev/min of the main rotor the clips are made at
+    double rotorRpm = 2200.0 / 0.9;  // rev/min of the main rotor the clips are made at
     double mainGearRatio = 9.0;   // motor turns per rotor turn
     int pinionTeeth = 12;         // teeth; gear whine = motor turns/s x teeth
     int motorPolePairs = 5;       // pole pairs; electrical frequency = motor turns/s x pole pairs
     int mainBlades = 2;           // blades of the main rotor
     double tailGearRatio = 4.75;  // tail-rotor turns per main-rotor turn
     int tailBlades = 2;           // blades of the tail rotor
-    float peak = 0.7f;            // largest sample magnitude of each clip, 0..1
+    // Loudness of each clip, dBFS RMS (0 = a full-scale square wave).
+    double motorLevel = -42.0;    // dBFS
+    double bladeLevel = -14.6;    // dBFS, as loud as its peaks allow
+    double cyclicLevel = -12.7;   // dBFS, as loud as its peaks allow
+    double tailLevel = -27.0;     // dBFS
+    float maxPeak = 0.98f;        // largest sample magnitude; a louder clip is turned down to it
     std::uint32_t seed = 600;     // noise seed
 };
 
@@ -32,6 +41,7 @@ struct HeliSounds {
     engine::AudioClipPtr blade;   // blade swish of the collective load, for `audioBlade`
     engine::AudioClipPtr cyclic;  // lower blade load sound of the cyclic, for `CyclicSound`
     engine::AudioClipPtr tail;    // tail-rotor buzz, for `audioTail`
+    double rotorRpm = 0;          // rev/min of the main rotor in the clips, as made (whole cycles)
 
     // Throws std::invalid_argument for a non-positive sample rate, length or rotor speed.
     static HeliSounds make(const HeliSoundSettings& settings = {});

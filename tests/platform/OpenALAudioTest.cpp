@@ -5,6 +5,9 @@
 
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "platform/OpenALAudio.h"
 #include "support/TestSupport.h"
@@ -103,6 +106,47 @@ TEST_F(LoopbackTest, VolumeScalesTheRenderedLevel)
         source->volume = volume;
         EXPECT_NEAR(rms(play()) / full, std::min(volume, 2.0f), 0.01) << "volume " << volume;
     }
+}
+
+TEST_F(LoopbackTest, AtPitchZeroASourceIsSilentAndTheFadeScalesItsVolume)
+{
+    // A clip that starts far from zero: held at its first sample it would be a constant offset.
+    auto* source = addSource(AudioClip::make("offset", std::vector<float>(4800, 0.5f), rate));
+    source->pitch = 0.0f;
+    EXPECT_LT(rms(play()), 1e-6);
+    source->pitch = 1.0f;
+    const double full = rms(play());
+    ASSERT_GT(full, 0.4);
+    source->fade = 0.25f;
+    EXPECT_NEAR(rms(play()) / full, 0.25, 0.01);
+}
+
+TEST_F(LoopbackTest, TheListenerSetsTheMixGainAndMovingSpatialSourcesAreShifted)
+{
+    auto* source = addSource(sine(440.0));
+    const double alone = rms(play());
+    scene.beginBuilding();
+    GameObject* ears = scene.createObject("ears");
+    auto* listener = ears->addComponent<AudioListener>();
+    scene.finishBuilding();
+    listener->volume = 2.0f;
+    EXPECT_NEAR(rms(play()) / alone, 2.0, 0.02);
+
+    // 10 m ahead of the listener, coming at it at a tenth of the speed of sound.
+    ears->transform().setPosition(glm::vec3(1.0f, 2.0f, 3.0f));
+    source->gameObject().transform().setPosition(glm::vec3(1.0f, 2.0f, 13.0f));
+    source->velocity = glm::vec3(0.0f, 0.0f, -34.33f);
+    EXPECT_NEAR(frequency(play()), 440.0, 0.5) << "a source that is not spatial does not move";
+    source->spatial = true;
+    struct Case {
+        float doppler;
+        double hz;
+    };
+    for (Case c : {Case{1.0f, 440.0 / 0.9}, Case{0.5f, 440.0 / 0.95}, Case{0.0f, 440.0}}) {
+        listener->dopplerFactor = c.doppler;
+        EXPECT_NEAR(frequency(play()), c.hz, 0.5) << "Doppler factor " << c.doppler;
+    }
+    EXPECT_NEAR(rms(play()) / alone, 2.0, 0.02) << "nothing attenuates by distance";
 }
 
 TEST_F(LoopbackTest, StopSilencesAndPlayStartsAgain)

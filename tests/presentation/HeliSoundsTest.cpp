@@ -50,40 +50,72 @@ HeliSoundSettings otherRate()
 
 } // namespace
 
-TEST(HeliSounds, ClipsAreShortAudibleAndWithinFullScale)
+TEST(HeliSounds, ClipsAreShortAndLevelledByLoudnessWithinFullScale)
 {
     for (const HeliSoundSettings& settings : {HeliSoundSettings{}, otherRate()}) {
-        for (auto& [name, clip] : clipsOf(HeliSounds::make(settings))) {
+        const HeliSounds sounds = HeliSounds::make(settings);
+        const double levels[] = {settings.motorLevel, settings.bladeLevel, settings.cyclicLevel, settings.tailLevel};
+        int i = 0;
+        for (auto& [name, clip] : clipsOf(sounds)) {
             ASSERT_TRUE(clip) << name;
             EXPECT_EQ(clip->sampleRate(), settings.sampleRate) << name;
             EXPECT_GT(clip->length(), 0.25) << name;
             EXPECT_LE(clip->length(), 3.0) << name;
             float largest = 0;
+            double mean = 0;
             for (float v : clip->samples()) {
                 ASSERT_TRUE(std::isfinite(v)) << name;
                 largest = std::max(largest, std::abs(v));
+                mean += v;
             }
-            EXPECT_LE(largest, 1.0f) << name;
-            EXPECT_GT(rms(clip->samples()), 0.05) << name;
+            mean /= double(clip->frameCount());
+            EXPECT_LE(largest, settings.maxPeak * 1.0001f) << name;
+            EXPECT_LT(std::abs(mean), 1e-4) << name;
+            // At its level, or a little below it where its peaks reach the limit (never with
+            // the defaults: the levels are chosen to fit).
+            const double level = 20.0 * std::log10(rms(clip->samples()));
+            if (largest < settings.maxPeak * 0.999f)
+                EXPECT_NEAR(level, levels[i], 0.05) << name;
+            else
+                EXPECT_LT(level, levels[i] + 0.05) << name;
+            ++i;
         }
     }
+    const HeliSoundSettings defaults;
+    const HeliSounds sounds = HeliSounds::make(defaults);
+    EXPECT_NEAR(20.0 * std::log10(rms(sounds.blade->samples())), defaults.bladeLevel, 0.05);
+    EXPECT_NEAR(20.0 * std::log10(rms(sounds.cyclic->samples())), defaults.cyclicLevel, 0.05);
 }
 
-TEST(HeliSounds, ClipsLoopWithoutAJumpAtTheSeam)
+TEST(HeliSounds, TheMotorClipIsMadeSoItsPitchLawGivesTheRotorSpeed)
+{
+    // Played at rpm / 2200 x 0.9, the clip's rotor speed must come out as rpm.
+    const HeliSounds sounds = HeliSounds::make();
+    EXPECT_NEAR(sounds.rotorRpm * 0.9 / 2200.0, 1.0, 1e-4);
+    EXPECT_NEAR(HeliSounds::make(otherRate()).rotorRpm, 1930.0, 1930.0 * 1e-4);
+}
+
+TEST(HeliSounds, ClipsLoopWithoutAJumpAtTheSeamAndStartAtZero)
 {
     for (const HeliSoundSettings& settings : {HeliSoundSettings{}, otherRate()}) {
         for (auto& [name, clip] : clipsOf(HeliSounds::make(settings))) {
             const auto& s = clip->samples();
             const std::size_t n = s.size();
-            double largestStep = 0, largestBend = 0;
-            for (std::size_t i = 2; i < n; ++i) {
-                largestStep = std::max(largestStep, double(std::abs(s[i] - s[i - 1])));
-                largestBend = std::max(largestBend, double(std::abs(s[i] - 2 * s[i - 1] + s[i - 2])));
+            // A typical step: the RMS of the steps from one sample to the next, seam included.
+            double stepPower = 0, largestBend = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double step = s[i] - s[(i + n - 1) % n];
+                stepPower += step * step;
+                if (i >= 2)
+                    largestBend = std::max(largestBend, double(std::abs(s[i] - 2 * s[i - 1] + s[i - 2])));
             }
+            const double typicalStep = std::sqrt(stepPower / double(n));
             // Played in a loop, the last sample is followed by the first.
-            EXPECT_LE(std::abs(s[0] - s[n - 1]), largestStep) << name << " at " << settings.sampleRate;
+            EXPECT_LE(std::abs(s[0] - s[n - 1]), typicalStep) << name << " at " << settings.sampleRate;
             EXPECT_LE(std::abs(s[0] - 2 * s[n - 1] + s[n - 2]), largestBend) << name;
             EXPECT_LE(std::abs(s[1] - 2 * s[0] + s[n - 1]), largestBend) << name;
+            // Held at its first sample (pitch 0) a clip gives next to nothing.
+            EXPECT_LE(std::abs(s[0]), typicalStep) << name;
         }
     }
 }

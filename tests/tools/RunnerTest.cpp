@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
@@ -53,6 +54,7 @@ TEST_F(Runner, BadArgumentsEndTheRunWithAMessageBeforeAnythingRuns)
         {"--script missing.txt", "cannot read script \"missing.txt\""},
         {"--script bad.txt --trace t.csv", "bad.txt:3: bad axis value \"lots\""},
         {"--trace no/folder/t.csv", "cannot write trace \"no/folder/t.csv\""},
+        {"--audio no/folder/a.wav", "cannot write audio \"no/folder/a.wav\""},
     };
     for (const Case& c : cases) {
         Result r = runHeadless(c.args);
@@ -85,3 +87,33 @@ TEST_F(Runner, TracesEveryPhysicsStepOfTheRun)
     EXPECT_NEAR(std::stod(t), 1.0, 1e-4);
     EXPECT_EQ(scene, "Field");
 }
+
+#ifdef HELISIM_HAS_AUDIO_MODULE
+TEST_F(Runner, RecordsWhatThePilotHearsInStepWithTheRun)
+{
+    // 1.5 s of flight: 90 frames of 800 stereo samples.
+    Result r = runHeadless("--scene Field --seconds 1.5 --audio a.wav");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string wav = dir.read("a.wav");
+    ASSERT_EQ(wav.size(), 44u + 90u * 800u * 4u);
+    auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(wav[at])) | unsigned(std::uint8_t(wav[at + 1])) << 8; };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(u32(4), wav.size() - 8);
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u16(20), 1u);       // PCM
+    EXPECT_EQ(u16(22), 2u);       // stereo
+    EXPECT_EQ(u32(24), 48000u);   // Hz
+    EXPECT_EQ(u16(34), 16u);      // bits
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    EXPECT_EQ(u32(40), wav.size() - 44);
+    // The motor is heard once the rotor turns, in both ears alike (the helicopter is ahead).
+    double left = 0, right = 0;
+    for (std::size_t at = 44 + 45 * 800 * 4; at + 4 <= wav.size(); at += 4) {
+        left += std::pow(double(std::int16_t(u16(at))), 2);
+        right += std::pow(double(std::int16_t(u16(at + 2))), 2);
+    }
+    EXPECT_GT(left, 0.0);
+    EXPECT_NEAR(left / right, 1.0, 0.1);
+}
+#endif

@@ -17,6 +17,7 @@
 #include "engine/input/InputSettings.h"
 #include "engine/input/ScriptedInput.h"
 #include "headless/Trace.h"
+#include "headless/WavFile.h"
 #include "headless/WidgetCommands.h"
 
 namespace headless {
@@ -67,6 +68,12 @@ const std::vector<OptionDef>& optionTable()
              o.height = static_cast<int>(parseNumber(v.substr(x + 1), "height"));
              if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
                  throw ScriptError("bad size \"" + v + "\"");
+         }},
+        {"--audio", "FILE.wav", "record what the pilot hears (48 kHz, 16-bit stereo)",
+         [](Options& o, const std::string& v) {
+             if (v.empty())
+                 throw ScriptError("bad audio file name \"\"");
+             o.audio = v;
          }},
         {"--help", nullptr, "this text", [](Options& o, const std::string&) { o.help = true; }},
     };
@@ -178,7 +185,7 @@ int replay(const Options& options, std::ostream& err)
 
 } // namespace
 
-int run(const Options& options, std::ostream& err, const RendererFactory& rendererFactory)
+int run(const Options& options, std::ostream& err, const Modules& modules)
 {
     if (!options.replay.empty())
         return replay(options, err);
@@ -210,6 +217,11 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
         err << program << ": " << error << "\n";
         return 2;
     }
+    WavFile wav;
+    if (!options.audio.empty() && !wav.open(options.audio, audioSampleRate, audioChannels, error)) {
+        err << program << ": " << error << "\n";
+        return 2;
+    }
 
     engine::Input::setBackend(input);
     engine::Application& app = sim.application();
@@ -231,8 +243,8 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
         std::unique_ptr<FrameRenderer> renderer;
         if (options.render) {
             std::string why = "this build has no renderer";
-            if (rendererFactory)
-                renderer = rendererFactory(options.width, options.height, why);
+            if (modules.renderer)
+                renderer = modules.renderer(options.width, options.height, why);
             if (!renderer) {
                 err << program << ": --render: " << why << "\n";
                 engine::SceneManager::unload();
@@ -241,12 +253,29 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
             }
             context.shot = [&renderer](const std::string& path) { return renderer->shot(path); };
         }
+        std::unique_ptr<AudioMixer> mixer;
+        if (wav.isOpen()) {
+            std::string why = "this build has no sound";
+            if (modules.mixer)
+                mixer = modules.mixer(audioSampleRate, audioChannels, why);
+            if (!mixer) {
+                err << program << ": --audio: " << why << "\n";
+                renderer.reset();
+                engine::SceneManager::unload();
+                engine::Input::reset();
+                return 2;
+            }
+        }
+        // Each frame's sound follows it: 1/60 s of samples after the frame's simulation.
+        const int audioFrames = static_cast<int>(std::lround(audioSampleRate * frameTime));
         // Frame k starts at k/60 s; the run ends before the frame that would start at `seconds`.
         const long frames = static_cast<long>(std::ceil(options.seconds / frameTime - 1e-6));
         try {
             for (long k = 0; k < frames && !engine::Platform::quitRequested(); ++k) {
                 script.runDue(static_cast<double>(k) * frameTime, context);
                 app.frame(static_cast<float>(frameTime));
+                if (mixer)
+                    wav.write(mixer->mix(audioFrames));
             }
         } catch (const CommandError& e) {
             err << program << ": " << e.what() << "\n";
@@ -256,10 +285,19 @@ int run(const Options& options, std::ostream& err, const RendererFactory& render
     engine::SceneManager::unload();
     engine::Input::reset();
     trace.close();
+    if (wav.isOpen()) {
+        if (wav.clipped() > 0)
+            err << program << ": --audio: " << wav.clipped() << " of " << wav.frames() * audioChannels
+                << " samples beyond full scale, clipped\n";
+        if (!wav.close() && code == 0) {
+            err << program << ": --audio: the wave file could not be written in full\n";
+            code = 2;
+        }
+    }
     return code;
 }
 
-int headlessMain(int argc, char** argv, const RendererFactory& renderer)
+int headlessMain(int argc, char** argv, const Modules& modules)
 {
     Options options;
     try {
@@ -272,7 +310,7 @@ int headlessMain(int argc, char** argv, const RendererFactory& renderer)
         std::cout << usage();
         return 0;
     }
-    return run(options, std::cerr, renderer);
+    return run(options, std::cerr, modules);
 }
 
 } // namespace headless

@@ -1,6 +1,7 @@
 #pragma once
 // helisim-headless: runs the application's scenes without window or sound, in fixed frames of
-// 1/60 s, with input from a script and an optional per-step flight trace. The data folder is
+// 1/60 s, with input from a script and an optional per-step flight trace; --render draws them
+// and --audio records what the pilot hears, each through a module. The data folder is
 // the current working directory. Exit codes: 0 done, 2 bad options, script, scene or file
 // (nothing has run), 1 the first scene could not be built, 3 a script command could not act
 // (a widget the screen lacks, a shot without --render; the run ends there).
@@ -15,6 +16,8 @@
 namespace headless {
 
 inline constexpr double frameTime = 1.0 / 60.0;  // s
+inline constexpr int audioSampleRate = 48000;    // Hz of --audio: 800 samples a frame
+inline constexpr int audioChannels = 2;          // --audio is stereo
 
 struct Options {
     std::string scene = "Main_menu";  // first scene
@@ -27,6 +30,7 @@ struct Options {
     std::string replay;               // a recorded flight to replay instead of running scenes
     bool render = false;              // draw with the real renderer (needs a display) for `shot`
     int width = 1280, height = 720;   // picture size with --render, pixels
+    std::string audio;                // wave file of what the pilot hears, none when empty
     bool help = false;
 };
 
@@ -47,9 +51,24 @@ public:
 };
 using RendererFactory = std::function<std::unique_ptr<FrameRenderer>(int width, int height, std::string& error)>;
 
+// What --audio hears with: made once the first scene exists; mix() mirrors the active scene's
+// sound sources and returns the next `frames` frames of the mix (interleaved when stereo).
+class AudioMixer {
+public:
+    virtual ~AudioMixer() = default;
+    virtual std::vector<float> mix(int frames) = 0;
+};
+using AudioMixerFactory =
+    std::function<std::unique_ptr<AudioMixer>(int sampleRate, int channels, std::string& error)>;
+
+struct Modules {
+    RendererFactory renderer;
+    AudioMixerFactory mixer;
+};
+
 // Checks everything, then runs; messages go to `err`. Returns the exit code.
-int run(const Options& options, std::ostream& err, const RendererFactory& renderer = {});
+int run(const Options& options, std::ostream& err, const Modules& modules = {});
 // parseOptions, then run (or the usage text for --help).
-int headlessMain(int argc, char** argv, const RendererFactory& renderer = {});
+int headlessMain(int argc, char** argv, const Modules& modules = {});
 
 } // namespace headless

@@ -6,9 +6,17 @@
 //   pitch       playback-rate factor, 1 = as recorded, 0.5 = half speed and an octave lower
 //   loop        start again at the end of the clip
 //   playOnAwake start playing when the component wakes up
-// A source is heard while it plays and its object is active and it is enabled.
+//   fade        a second gain factor, 0..1, for a component that fades the sound in and out
+//               while another one owns `volume`
+//   spatial     heard from its object's position, moving at `velocity` (Doppler); otherwise
+//               it sits on the listener and does not move
+//   velocity    m/s, world axes, of a spatial source
+// A source is heard while it plays and its object is active and it is enabled. A source at
+// pitch 0 is silent (a stopped record makes no sound).
 #include <cstdint>
 #include <memory>
+
+#include <glm/vec3.hpp>
 
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
@@ -22,6 +30,9 @@ public:
     float pitch = 1.0f;
     bool loop = false;
     bool playOnAwake = true;
+    float fade = 1.0f;
+    bool spatial = false;
+    glm::vec3 velocity{0.0f};
 
     void awake() override;
 

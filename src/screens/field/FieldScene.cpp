@@ -7,6 +7,7 @@
 #include "app/visuals/HeliModels.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
@@ -21,6 +22,7 @@
 #include "flight/Heli_physics.h"
 #include "presentation/Camera_look.h"
 #include "presentation/HeliSounds.h"
+#include "presentation/RotorSounds.h"
 #include "presentation/Rotor_effects.h"
 #include "presentation/shadowLookAt.h"
 #include "recorder/FlightRecorder.h"
@@ -32,6 +34,12 @@ namespace app {
 namespace {
 
 using engine::GameObject;
+
+// The pilot's ears: the gain that brings the levelled clips back to a full mix (a hover about
+// -15 dBFS RMS, a collective punch about -6), and half the real Doppler shift: a fast pass
+// at 30 m/s swings about a semitone and a half.
+constexpr float listenerGain = 20.0f;
+constexpr float dopplerFactor = 0.5f;
 using engine::Scene;
 
 void addBox(Scene& scene, GameObject* parent, const char* name, const glm::vec3& localPos, const glm::vec3& size)
@@ -66,6 +74,7 @@ void addSound(GameObject* heli, engine::AudioSource*& field, const engine::Audio
     field->clip = clip;
     field->loop = true;
     field->volume = 0.0f;
+    field->spatial = true;
     field->play();
 }
 
@@ -226,6 +235,12 @@ void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
     addSound(heli, controller->audioBlade, sounds.blade);
     addSound(heli, controller->CyclicSound, sounds.cyclic);
     addSound(heli, controller->audioTail, sounds.tail);
+    auto* rotorSounds = heli->addComponent<RotorSounds>();
+    rotorSounds->heli = controller;
+    rotorSounds->clipRpm = sounds.rotorRpm;
+    auto* ears = pilot->addComponent<engine::AudioListener>();
+    ears->volume = listenerGain;
+    ears->dopplerFactor = dopplerFactor;
 }
 
 } // namespace app
