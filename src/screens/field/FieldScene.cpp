@@ -110,12 +110,13 @@ void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
     groundBox->setCenter(glm::vec3(0.0f, -1.0f, 0.0f));
     visuals::Fields fields;
     Camera_look* look = nullptr;
+    GameObject* pilot = nullptr;
     if (shown) {
         fields = visuals::buildFields(scene);
         visuals::buildSun(scene);
 
         // The pilot's camera and the shadow follower.
-        GameObject* pilot = visuals::buildPilotCamera(scene);
+        pilot = visuals::buildPilotCamera(scene);
         look = pilot->addComponent<Camera_look>();
         look->camera = pilot->getComponent<engine::Camera>();
         scene.createObject("Shadow_follower")->addComponent<shadowLookAt>();
