@@ -1,7 +1,7 @@
 // Writes the seed inputs of the fuzz targets with the program's own writers:
 //   fuzz-corpus <corpus folder>
 // makes <corpus folder>/<target>/<seed> for the targets prefs, numbers, profile, transmitter,
-// script and flight (a second of recorded flight, whole, cut short and of an older program).
+// script and recording (a second of recorded flight, whole, cut short and of an older program).
 // Settings files are written in the C and the decimal comma locale.
 #include <array>
 #include <clocale>
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
         return 1;
     const fs::path data = pattern;
     fs::current_path(data);
-    for (const char* target : {"prefs", "numbers", "profile", "transmitter", "script", "flight"})
+    for (const char* target : {"prefs", "numbers", "profile", "transmitter", "script", "recording"})
         fs::remove_all(corpus / target);  // every seed is made here
 
     std::set<std::string> values;
@@ -191,7 +191,7 @@ int main(int argc, char** argv)
         writeSeed(corpus / "numbers", "value-" + seedName(value) + ".txt", value);
     for (auto& [name, text] : scripts)
         writeSeed(corpus / "script", name, text);
-    writeFlightSeeds(corpus / "flight");
+    writeFlightSeeds(corpus / "recording");
 
     std::setlocale(LC_ALL, "C");
     std::error_code ec;

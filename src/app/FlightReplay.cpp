@@ -16,13 +16,34 @@ namespace {
 
 bool finiteVector(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// What a flight can have started from and been given: finite values, channels within -1..1 (a
+// damaged file may hold others; it is shown as recorded, not flown).
+bool flyable(const recorder::Recording& r)
+{
+    for (const auto& [name, value] : r.start.values)
+        if (!std::isfinite(value) || std::fabs(value) > 3.0e38)
+            return false;
+    for (const auto& key : HeliProfile::keys())
+        if (!std::isfinite(r.setup.profile.*key.field))
+            return false;
+    if (!(r.setup.motorIc > 0.0f) || !std::isfinite(r.setup.motorIc) || !std::isfinite(r.setup.motorRpmMax))
+        return false;
+    for (const recorder::StepRecord& s : r.steps) {
+        const FlightControls& c = s.controls;
+        for (float v : {c.Pitch, c.Rudder, c.Aileron, c.Elevator, c.Throttle})
+            if (!(v >= -1.0f && v <= 1.0f))  // what the shaping and the keys give
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ReplayResult replayFlight(const recorder::Recording& recording,
                           const std::function<void(std::size_t, const Heli_physics&)>& onStep)
 {
     ReplayResult result;
-    if (!recording.sameProgram()) {
+    if (!recording.sameProgram() || !flyable(recording)) {
         result.exact = false;
         return result;
     }

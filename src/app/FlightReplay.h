@@ -20,7 +20,8 @@ struct ReplayResult {
 };
 
 // onStep(index, flight) after every replayed step (index from 0). A recording of another
-// program version is not replayed (exact false, steps 0): show its recorded states.
+// program version, or one holding values no flight starts from or is given (not finite, channels
+// beyond -1..1: a damaged file), is not replayed (exact false, steps 0): show its recorded states.
 ReplayResult replayFlight(const recorder::Recording& recording,
                           const std::function<void(std::size_t, const Heli_physics&)>& onStep = {});
 

@@ -396,6 +396,23 @@ bool decode(const unsigned char* data, std::size_t size, Recording& out, std::st
     return true;
 }
 
+void reseal(std::string& bytes)
+{
+    auto* data = reinterpret_cast<unsigned char*>(bytes.data());
+    if (bytes.size() < 16 || std::memcmp(data, magic, sizeof magic) != 0)
+        return;
+    std::uint32_t length;
+    std::memcpy(&length, data + 12, 4);
+    if (length > maximumHeader || bytes.size() < 16 + std::size_t{length} + 4)
+        return;
+    const std::uint32_t sum = checksum(data + 16, length, stepSeed) ^ length;
+    std::memcpy(data + 16 + length, &sum, 4);
+    for (std::size_t at = 20 + std::size_t{length}; at + recordSize <= bytes.size(); at += recordSize) {
+        const std::uint32_t step = checksum(data + at, payloadSize, stepSeed);
+        std::memcpy(data + at + payloadSize, &step, 4);
+    }
+}
+
 bool readRecording(const std::string& path, Recording& out, std::string& reason)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);

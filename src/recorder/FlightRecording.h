@@ -77,6 +77,9 @@ void encodeEnd(FlightEnd end, std::array<unsigned char, recordSize>& out);
 // recording, another format, a damaged header or step, no whole step. A file cut short plays
 // up to its last whole step (end = CutShort).
 bool decode(const unsigned char* data, std::size_t size, Recording& out, std::string& reason);
+// Rewrites the checksums of a file's header and step records as if they were whole (the fuzz
+// target reaches past them with it). Bytes that hold no header are left as they are.
+void reseal(std::string& bytes);
 bool readRecording(const std::string& path, Recording& out, std::string& reason);
 
 } // namespace recorder

@@ -172,7 +172,10 @@ int replay(const Options& options, std::ostream& err)
                     trace.write(sample);
                 }
             });
-        if (!result.exact) {
+        if (!result.exact && result.steps == 0) {
+            err << program << ": " << options.replay << ": it holds values no flight starts from: not replayed\n";
+            code = 4;
+        } else if (!result.exact) {
             err << program << ": " << options.replay << ": the replay diverges from the recording at step "
                 << result.diverged << " (t = " << static_cast<double>(result.diverged) * recording.physicsStep
                 << " s)\n";

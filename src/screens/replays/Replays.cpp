@@ -131,6 +131,8 @@ bool Replays::open(std::size_t index)
             note->text = "Replayed through the flight model: every step equals the recording.";
         else if (!recording_.sameProgram())
             note->text = "Recorded by " + recording_.program + ": showing the recorded states.";
+        else if (result.steps == 0)
+            note->text = "The recording holds values no flight starts from: showing the recorded states.";
         else
             note->text = "The replay left the recording at " + fixed(static_cast<float>(result.diverged) *
                                                                          recording_.physicsStep, 2) +

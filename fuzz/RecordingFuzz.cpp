@@ -1,5 +1,6 @@
-// The flight recording reader on arbitrary file bytes: it refuses or reads without crashing;
-// what it reads writes back to the same bytes' meaning (header values and steps bit for bit);
+// The flight recording reader on arbitrary file bytes, as they are and with their checksums made
+// whole (to reach the header's text and the steps): it refuses with a reason or reads without
+// crashing; what it reads writes back to the same meaning (header values and steps bit for bit);
 // a recording it accepts replays (its first steps) without crashing or hanging.
 #include <cstring>
 #include <string>
@@ -39,20 +40,27 @@ void checkRoundTrip(const recorder::Recording& first)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::DataFolder folder;
+    std::string sealed(reinterpret_cast<const char*>(data), size);
+    recorder::reseal(sealed);
     for (const char* locale : fuzz::locales) {
         if (!fuzz::useLocale(locale))
             continue;
-        recorder::Recording r;
-        std::string reason;
-        const bool ok = recorder::decode(data, size, r, reason);
-        fuzz::check(ok || !reason.empty(), "refused without a reason");
-        if (!ok)
-            continue;
-        fuzz::check(!r.steps.empty(), "accepted with no step");
-        checkRoundTrip(r);
-        if (r.steps.size() > replayedSteps)
-            r.steps.resize(replayedSteps);
-        app::replayFlight(r);
+        const std::string* const inputs[] = {nullptr, &sealed};  // as they are, sealed
+        for (const std::string* bytes : inputs) {
+            recorder::Recording r;
+            std::string reason;
+            const bool ok = bytes ? recorder::decode(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                                     bytes->size(), r, reason)
+                                  : recorder::decode(data, size, r, reason);
+            fuzz::check(ok || !reason.empty(), "refused without a reason");
+            if (!ok)
+                continue;
+            fuzz::check(!r.steps.empty(), "accepted with no step");
+            checkRoundTrip(r);
+            if (r.steps.size() > replayedSteps)
+                r.steps.resize(replayedSteps);
+            app::replayFlight(r);
+        }
     }
     fuzz::useLocale("C");
     return 0;
