@@ -111,6 +111,7 @@ void FlightRecorder::begin()
         fail("can't write " + path_, e);
         return;
     }
+    lastWrite_ = std::chrono::steady_clock::now();
     std::weak_ptr<bool> alive = alive_;
     gameObject().scene().addAfterPhysicsStep([this, alive] {
         if (auto a = alive.lock(); a && *a)
@@ -130,7 +131,8 @@ void FlightRecorder::afterStep()
     encodeStep(last_, record_);
     std::copy(record_.begin(), record_.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(buffered_));
     buffered_ += recordSize;
-    if (buffered_ == buffer_.size())
+    if (buffered_ == buffer_.size() ||
+        std::chrono::steady_clock::now() - lastWrite_ >= std::chrono::duration<double>(flushSeconds))
         writeOut();
 }
 
@@ -141,6 +143,7 @@ void FlightRecorder::writeOut()
     const std::error_code e =
         file_->write(std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffered_));
     buffered_ = 0;
+    lastWrite_ = std::chrono::steady_clock::now();
     if (e)
         fail("can't write " + path_, e);
 }

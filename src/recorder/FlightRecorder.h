@@ -4,8 +4,9 @@
 // step, written out every second of steps, and how the flight ended when the scene ends.
 // It must be added before the flight controller, so that it sees each step's keys and the
 // process-wide values before the controller's first step. Nothing is allocated per step; the
-// records go to the file in one write a second.
+// records go to the file in one write every 100 steps or second of wall time, whichever is first.
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ namespace recorder {
 class FlightRecorder : public engine::Component {
 public:
     static constexpr std::size_t flushSteps = 100;    // steps per write (1 s at 100 steps/s)
+    static constexpr double flushSeconds = 1.0;       // s of wall time between writes at most
     static constexpr float landedSpeed = 0.5f;        // m/s, below it the helicopter stands still
     static constexpr float landedHeight = 0.3f;       // m above the lowest height of the flight
 
@@ -45,6 +47,7 @@ private:
     std::size_t buffered_ = 0;  // bytes
     std::array<unsigned char, recordSize> record_{};
     std::shared_ptr<bool> alive_;
+    std::chrono::steady_clock::time_point lastWrite_;
     std::uint16_t keys_ = 0;
     bool begun_ = false;
     bool strike_ = false, hardLanding_ = false;
