@@ -1,7 +1,7 @@
 // The transmitter profile on arbitrary "userPrefs" bytes, in a decimal point and a decimal comma
 // locale, read the flight scene's way. With the end points, reverse factors and centre offsets
-// the flight scene accepts (finite, end points of the right sign), every shaped channel is a
-// finite value within the reverse factor; a profile the setup screen could write reads back
+// the flight scene accepts (finite, end points of the right sign, reverse factors clamped to
+// -1..1), every shaped channel is a finite value within the reverse factor, so within -1..1; a profile the setup screen could write reads back
 // the same after a save.
 #include <cmath>
 #include <string>
@@ -45,6 +45,7 @@ void checkShaping(const TransmitterProfile& profile)
         if (!std::isfinite(offset) || !std::isfinite(reverse) || !std::isfinite(positiveEnd) || !(positiveEnd > 0.0f) ||
             !std::isfinite(negativeEnd) || !(negativeEnd < 0.0f))
             continue;  // the flight scene flies its defaults instead
+        reverse = std::fmax(-1.0f, std::fmin(1.0f, reverse));  // flight clamps the reverse factor
         for (float reading : readings) {
             float value = shapeChannel(reading, offset, positiveEnd, negativeEnd, profile.*c.expo, reverse, true);
             fuzz::check(std::isfinite(value), "channel value not finite, expo " + std::to_string(profile.*c.expo));

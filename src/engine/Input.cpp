@@ -84,6 +84,17 @@ Touch Input::getTouch(int index)
     return touches[static_cast<size_t>(index)];
 }
 
+const std::vector<InputDevice>& Input::devices() { return globals().state.devices; }
+unsigned long Input::devicesChanged() { return globals().state.devicesChanged; }
+
+const InputDevice* Input::device(int slot)
+{
+    for (const InputDevice& d : globals().state.devices)
+        if (d.slot == slot)
+            return &d;
+    return nullptr;
+}
+
 bool Input::cursorVisible() { return globals().state.cursorVisible; }
 void Input::setCursorVisible(bool visible) { globals().state.cursorVisible = visible; }
 InputState& Input::state() { return globals().state; }
@@ -94,8 +105,10 @@ void Input::reset()
 {
     auto& g = globals();
     const unsigned long generation = g.state.generation + 1;
+    const unsigned long devicesChanged = g.state.devicesChanged + 1;
     g.state = InputState{};
     g.state.generation = generation;
+    g.state.devicesChanged = devicesChanged;
     g.backend.reset();
     g.reportedMissing.clear();
 }

@@ -31,6 +31,15 @@ struct Touch {
     glm::vec2 deltaPosition{0.0f};  // movement since the last frame, pixels
 };
 
+// A connected joystick or game controller, as its backend names it.
+struct InputDevice {
+    int slot = 0;                 // the device slot its axes are read from
+    std::string name;
+    int axes = 0;
+    bool gameController = false;  // a recognised gamepad: axes by role (left x, left y, right x, ...)
+    bool operator==(const InputDevice&) const = default;
+};
+
 // Everything a backend writes. Axis values are set per name. Backends may keep pointers to the
 // axis entries: entries are added but never erased, except by Input::reset(), which bumps
 // `generation`.
@@ -42,6 +51,8 @@ struct InputState {
     float scrollWheel = 0.0f;              // "Mouse ScrollWheel" this frame
     std::vector<Touch> touches;
     bool cursorVisible = true;
+    std::vector<InputDevice> devices;      // connected devices by slot; changes on plug and unplug
+    unsigned long devicesChanged = 0;      // counts changes of `devices`
     unsigned long generation = 0;          // counts Input::reset() calls
 };
 
@@ -64,6 +75,11 @@ public:
     static glm::vec3 mousePosition();
     static int touchCount();
     static Touch getTouch(int index);
+    static const std::vector<InputDevice>& devices();
+    // Changes whenever a device is connected or disconnected.
+    static unsigned long devicesChanged();
+    // The device in this slot, or nullptr.
+    static const InputDevice* device(int slot);
     static bool cursorVisible();
     static void setCursorVisible(bool visible);
 

@@ -8,10 +8,12 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/Truncate.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -64,6 +66,10 @@ void Heli_physics::start()
     if (engine::Platform::isAndroid())
         quality.targetFrameRate = 60;
 
+    // A NaN left by an earlier flight would stay in the rotor and gyro state for good.
+    Motor::resetNonFinite();
+    FBL::resetNonFinite();
+
     heliLogger = std::make_unique<Logger>("heliLogger", 0.01f);
     powerLogger = std::make_unique<Logger>("powerLogger", 0.05f);
 
@@ -80,6 +86,7 @@ void Heli_physics::start()
 
     colDetector = gameObject().addComponent<CollisionDetector>();
     colDetector->setMotor(motor);
+    colDetector->main_rotor_model_hinge = rotor_model_hinge;
 
     motor->Init();
     motor->setLogging(enableLogs);
@@ -135,6 +142,7 @@ void Heli_physics::startPlayback()
     motor->rotor_collider = rotor_collider;
     colDetector = gameObject().addComponent<CollisionDetector>();
     colDetector->setMotor(motor);
+    colDetector->main_rotor_model_hinge = rotor_model_hinge;
     motor->heliName = heliName;
     motor->Ic = setup.motorIc;
     motor->rpm_max = setup.motorRpmMax;
@@ -176,7 +184,9 @@ void Heli_physics::Load()
     heliName = readHeliName();
 
     Log::message("Heliphisics - load Transmitter prefs");
-    tx = TransmitterProfile::loadForFlight();
+    tx = TransmitterProfile::load(TransmitterProfile{}, &axisNamesStored);
+    loadedTx_ = tx;
+    followDevices();
 
     profile = HeliProfile::load(heliName);
     applyProfile();
@@ -197,10 +207,17 @@ void Heli_physics::Load()
 // once at load, with a message naming the file and key.
 void Heli_physics::applyProfile()
 {
-    enum class Rule { Finite, Positive, Negative };
+    enum class Rule { Finite, Positive, Negative, Unit };
     auto check = [](const std::string& file, const char* key, float& value, float fallback, Rule rule) {
-        const bool ok = std::isfinite(value) && (rule == Rule::Finite || (rule == Rule::Positive ? value > 0.0f
-                                                                                                  : value < 0.0f));
+        if (rule == Rule::Unit && std::isfinite(value) && std::abs(value) > 1.0f) {
+            const float clamped = std::clamp(value, -1.0f, 1.0f);
+            Log::warning("Heli Phisics - " + file + ": " + key + " = " + engine::NumberText::format(value) +
+                         " is outside -1..1, " + engine::NumberText::format(clamped) + " is flown instead");
+            value = clamped;
+            return;
+        }
+        const bool ok = std::isfinite(value) && (rule == Rule::Finite || rule == Rule::Unit ||
+                                                 (rule == Rule::Positive ? value > 0.0f : value < 0.0f));
         if (ok)
             return;
         Log::warning("Heli Phisics - " + file + ": " + key + " can't be used, the default is flown instead");
@@ -238,11 +255,11 @@ void Heli_physics::applyProfile()
         {"a_calib", &TransmitterProfile::a_calib, 0.0f, Rule::Finite},
         {"e_calib", &TransmitterProfile::e_calib, 0.0f, Rule::Finite},
         {"t_calib", &TransmitterProfile::t_calib, 0.0f, Rule::Finite},
-        {"rev_p", &TransmitterProfile::rev_p, 1.0f, Rule::Finite},
-        {"rev_r", &TransmitterProfile::rev_r, 1.0f, Rule::Finite},
-        {"rev_a", &TransmitterProfile::rev_a, 1.0f, Rule::Finite},
-        {"rev_e", &TransmitterProfile::rev_e, 1.0f, Rule::Finite},
-        {"rev_t", &TransmitterProfile::rev_t, 1.0f, Rule::Finite},
+        {"rev_p", &TransmitterProfile::rev_p, 1.0f, Rule::Unit},
+        {"rev_r", &TransmitterProfile::rev_r, 1.0f, Rule::Unit},
+        {"rev_a", &TransmitterProfile::rev_a, 1.0f, Rule::Unit},
+        {"rev_e", &TransmitterProfile::rev_e, 1.0f, Rule::Unit},
+        {"rev_t", &TransmitterProfile::rev_t, 1.0f, Rule::Unit},
     };
     for (const TxValue& v : txValues)
         check("userPrefs", v.key, tx.*v.field, v.fallback, v.rule);
@@ -401,20 +418,32 @@ glm::vec3 Heli_physics::fuselageVelocity() const
 
 namespace {
 
-// Transmitter channel: offset, end-point scale, clamp.
-float scaledChannel(engine::AxisReader& reader, const std::string& axis, float offset, float maxEnd, float minEnd)
+// An on-screen control's value: no offset and no end-point scaling, then expo and reverse.
+float shapeOnScreen(float value, std::int32_t expo, float reverse)
 {
-    float raw = reader.read(axis) + offset;
-    float v = raw >= 0.0f ? raw / maxEnd : raw / std::abs(minEnd);
-    return std::clamp(v, -1.0f, 1.0f);
+    return shapeChannel(value, 0.0f, 1.0f, -1.0f, expo, reverse, false);
 }
 
 float deadZone(float v, float zone) { return (v > -zone && v < zone) ? 0.0f : v; }
 
 } // namespace
 
+void Heli_physics::followDevices()
+{
+    devicesSeen_ = Input::devicesChanged();
+    if (axisNamesStored)
+        return;
+    const engine::InputDevice* first = Input::device(0);
+    const bool gamepad = first && first->gameController;
+    if (gamepad != tx.hasGamepadLayout() && gamepad)
+        Log::message("Game controller " + first->name + ": its sticks fly in mode 2 until a transmitter setup is saved");
+    tx.applyDeviceLayout(gamepad, loadedTx_);
+}
+
 void Heli_physics::stickInput()
 {
+    if (Input::devicesChanged() != devicesSeen_)
+        followDevices();
     if (joysticksOn()) {
         glm::vec2 left = stickValues(joyStick_left);
         glm::vec2 right = stickValues(joyStick_right);
@@ -422,25 +451,28 @@ void Heli_physics::stickInput()
         joy_axis2 = deadZone(left.x, joy_deadzone);
         joy_axis3 = deadZone(right.x, joy_deadzone);
         joy_axis4 = deadZone(right.y, joy_deadzone);
-        Pitch = Expo(joy_axis1, tx.exp_p) * tx.rev_p;
-        Rudder = Expo(joy_axis2, tx.exp_r) * tx.rev_r;
-        Aileron = Expo(joy_axis3, tx.exp_a) * tx.rev_a;
-        Elevator = Expo(joy_axis4, tx.exp_e) * tx.rev_e;
+        Pitch = shapeOnScreen(joy_axis1, tx.exp_p, tx.rev_p);
+        Rudder = shapeOnScreen(joy_axis2, tx.exp_r, tx.rev_r);
+        Aileron = shapeOnScreen(joy_axis3, tx.exp_a, tx.rev_a);
+        Elevator = shapeOnScreen(joy_axis4, tx.exp_e, tx.rev_e);
         float slider = sliderValue();
-        Throttle = slider > 0.1f ? std::clamp(slider, -1.0f, 1.0f) : -1.0f;
+        Throttle = shapeOnScreen(slider > 0.1f ? std::clamp(slider, -1.0f, 1.0f) : -1.0f, tx.exp_t, tx.rev_t);
     } else {
-        Pitch = Expo(scaledChannel(pitchAxis_, tx.Pitch_axis, tx.p_calib, tx.pitch_max, tx.pitch_min), tx.exp_p) * tx.rev_p;
-        Rudder = Expo(scaledChannel(rudderAxis_, tx.Rudder_axis, tx.r_calib, tx.rud_max, tx.rud_min), tx.exp_r) * tx.rev_r;
-        Aileron = Expo(scaledChannel(aileronAxis_, tx.Aileron_axis, tx.a_calib, tx.ail_max, tx.ail_min), tx.exp_a) * tx.rev_a;
-        Elevator = Expo(scaledChannel(elevatorAxis_, tx.Elevator_axis, tx.e_calib, tx.elev_max, tx.elev_min), tx.exp_e) * tx.rev_e;
-        float raw = throttleAxis_.read(tx.Throttle_axis) + tx.t_calib;
-        float v = raw >= 0.0f ? raw / tx.thr_max : raw / std::abs(tx.thr_min);
-        float slider = sliderValue();
+        auto shaped = [](engine::AxisReader& reader, const std::string& axis, float offset, float maxEnd,
+                         float minEnd, std::int32_t expo, float reverse) {
+            return shapeChannel(reader.read(axis), offset, maxEnd, minEnd, expo, reverse, true);
+        };
+        Pitch = shaped(pitchAxis_, tx.Pitch_axis, tx.p_calib, tx.pitch_max, tx.pitch_min, tx.exp_p, tx.rev_p);
+        Rudder = shaped(rudderAxis_, tx.Rudder_axis, tx.r_calib, tx.rud_max, tx.rud_min, tx.exp_r, tx.rev_r);
+        Aileron = shaped(aileronAxis_, tx.Aileron_axis, tx.a_calib, tx.ail_max, tx.ail_min, tx.exp_a, tx.rev_a);
+        Elevator = shaped(elevatorAxis_, tx.Elevator_axis, tx.e_calib, tx.elev_max, tx.elev_min, tx.exp_e, tx.rev_e);
+        // The slider, once above 0.1, stands in for the throttle's scaled reading.
+        const float slider = sliderValue();
         if (slider > 0.1f)
-            v = slider;
-        Throttle = std::clamp(v, -1.0f, 1.0f);
+            Throttle = shapeChannel(slider, 0.0f, 1.0f, -1.0f, tx.exp_t, tx.rev_t, true);
+        else
+            Throttle = shaped(throttleAxis_, tx.Throttle_axis, tx.t_calib, tx.thr_max, tx.thr_min, tx.exp_t, tx.rev_t);
     }
-    Throttle = Expo(Throttle, tx.exp_t) * tx.rev_t;
 
     if (Input::getKey(KeyCode::L))
         Aileron = 1;
@@ -467,8 +499,7 @@ void Heli_physics::stickInput()
         Log::message("autorotation");
     }
 
-    float percent = Throttle * 50.0f + 50.0f;
-    thr = std::isfinite(percent) ? static_cast<std::int32_t>(percent) : 0;
+    thr = engine::truncateClamped(Throttle * 50.0f + 50.0f, 0.0f, 100.0f);
     flightMode();
 }
 
@@ -496,15 +527,17 @@ void Heli_physics::mainRotor()
     const float dt = engine::Time::fixedDeltaTime();
     const HeliProfile& p = profile;
     const float Vb = p.mblade_length * 6.28f / 1000.0f * (rpm / 60.0f) * 0.5f;
+    // A rotor that has broken off neither turns, lifts nor pushes the body any more.
+    const bool rotorOff = rotorBroken();
 
     // Rates and velocities change only when the world steps: each is read once per stage.
     const glm::vec3 w = bodyRates();
-    Max_elev_torq = Vb * 3.0f * rpm / rpm_set;
+    Max_elev_torq = rotorOff ? 0.0f : Vb * 3.0f * rpm / rpm_set;
     elev_torq = fbl->getElevTorq(Max_Flip_rate * Elevator, dt) * Max_elev_torq;
     if (CG_rb)
         CG_rb->addRelativeTorque(glm::vec3(0.0f, 0.0f, elev_torq - w.z * std::abs(w.z) * 7.0f), ForceMode::Acceleration);
 
-    Max_ail_torq = Vb * 3.0f * rpm / rpm_set;
+    Max_ail_torq = rotorOff ? 0.0f : Vb * 3.0f * rpm / rpm_set;
     ail_torq = fbl->getAilTorq(Max_Roll_rate * Aileron, dt) * Max_ail_torq;
     if (CG_rb)
         CG_rb->addRelativeTorque(glm::vec3(ail_torq - w.x * std::abs(w.x) * 5.5f, 0.0f, 0.0f), ForceMode::Acceleration);
@@ -521,7 +554,7 @@ void Heli_physics::mainRotor()
 
     rpm = rpm + 2.0f * piro_rpm;
     const float n = rpm;
-    Lift = 0.5f * Ro * Cy * vel_Lift * vel_Lift * Blade_area * (n / rpm_set) * (n / rpm_set);
+    Lift = rotorOff ? 0.0f : 0.5f * Ro * Cy * vel_Lift * vel_Lift * Blade_area * (n / rpm_set) * (n / rpm_set);
     if (CG_rb) {
         const glm::vec3 G(0.0f, -10.0f, 0.0f);
         const glm::vec3 U = CG_rb->transform().up();
@@ -536,17 +569,25 @@ void Heli_physics::mainRotor()
     step.Power_cyclic = p.Power_cyclic_factor * L * ((elev_torq * elev_torq + ail_torq * ail_torq) / 20.0f) / 600.0f;
     step.verticalSign = GetSign(v.y);
     step.totalPower = step.Power_0 + (step.Power_pitch + step.Power_cyclic);
-    if (n < 1.0f || n > rpm_set + 100.0f)
+    if (rotorOff || n < 1.0f || n > rpm_set + 100.0f)
         step.torq_main_rotor = 0.0f;
-    else
+    else if (n >= flightModel.torqueSpeedFloor)
         step.torq_main_rotor = (step.totalPower - step.Power_cyclic) / (n / 60.0f);
+    else
+        // The base power falls with the square of the speed, so its torque vanishes with it; the
+        // collective's share does not, and is taken at no less than the floor speed.
+        step.torq_main_rotor = step.Power_0 / (n / 60.0f) + step.Power_pitch / (flightModel.torqueSpeedFloor / 60.0f);
 }
+
+bool Heli_physics::rotorBroken() { return CollisionDetector::crash_main_rotor || CollisionDetector::collision; }
 
 void Heli_physics::tailRotorAndMotor()
 {
     const float dt = engine::Time::fixedDeltaTime();
     const HeliProfile& p = profile;
-    const float n = rpm;
+    // The tail rotor is geared to the main rotor: it slows with it but never turns backwards.
+    const float n = std::max(rpm, 0.0f);
+    const bool rotorOff = rotorBroken();
 
     glm::vec3 w = bodyRates();
     step.Piro_rate = w.y;
@@ -554,8 +595,9 @@ void Heli_physics::tailRotorAndMotor()
     const glm::vec3 vt = fuselageVelocity();
     const float f = vt.x > 0.0f ? vt.x : 0.0f;
     step.tail_angle = c * 35.0f + 10.0f;
-    const float T = p.tblade_width * (p.tblade_length * (step.tail_angle * (n / 60.0f))) / 2000.0f + vt.z * 10.0f +
-                    f * GetSign(step.tail_angle) * (-5.0f);
+    const float T = rotorOff ? 0.0f
+                             : p.tblade_width * (p.tblade_length * (step.tail_angle * (n / 60.0f))) / 2000.0f +
+                                   vt.z * 10.0f + f * GetSign(step.tail_angle) * (-5.0f);
     step.tailThrust = T;
     const float Q = T * 0.7f * 0.125f;
     step.torq_tail_rotor = Q;

@@ -46,6 +46,7 @@ namespace engine {
 class RigidBody;
 class Transform;
 class GameObject;
+class HingeJoint;
 class Camera;
 class AudioSource;
 class SkyMaterial;
@@ -54,6 +55,14 @@ class Toggle;
 class Slider;
 } // namespace ui
 } // namespace engine
+
+// Limits of the flight model at the edges of flight.
+struct FlightModelSettings {
+    // rpm: below this rotor speed the collective's share of the main rotor's reaction torque is
+    // taken at this speed rather than divided by an ever smaller one (the base power's share
+    // is exact at every speed).
+    float torqueSpeedFloor = 300.0f;
+};
 
 class Heli_physics : public engine::Component {
 public:
@@ -84,6 +93,10 @@ public:
     engine::Transform* trotor = nullptr;
     engine::Transform* trotor_center = nullptr;
     engine::RigidBody* tusha = nullptr;  // fuselage body
+    // Holds the visible rotor; handed to the strike detector at start and not read after (a
+    // broken joint is destroyed).
+    engine::HingeJoint* rotor_model_hinge = nullptr;
+    FlightModelSettings flightModel;
 
     // Replay: set before start, the flight takes its settings from `replaySetup` (no file is
     // read or written, no table made, nothing logged) and every step's channels and throttle
@@ -131,6 +144,9 @@ public:
     std::string heliName = "Logo600";
     float Max_Flip_rate = 0, Max_Roll_rate = 0, Max_Piro_rate = 0; // rad/s
     TransmitterProfile tx;
+    // "userPrefs" holds axis names; without them a game controller in slot 0 drives the
+    // channels in the gamepad layout (TransmitterProfile::applyGamepadLayout), while connected.
+    bool axisNamesStored = true;
 
     // Made at start.
     std::unique_ptr<Logger> heliLogger;
@@ -152,6 +168,8 @@ public:
     Heli_physics* getHeliPhisics() { return this; }
 
     static float GetSign(float numb);
+    // The main rotor has broken off: a strike is pending or being handled.
+    static bool rotorBroken();
     static float Expo(float tr_signal, std::int32_t expo);
 
     // The flight-model stages, in step order (public for tests).
@@ -184,7 +202,11 @@ private:
     void applyProfile();
     void housekeeping();
     void destroyTagged();
+    // The built-in mapping for the devices now connected, when no axis names are stored.
+    void followDevices();
 
     // The transmitter axes as stickInput reads them: pitch, rudder, aileron, elevator, throttle.
     engine::AxisReader pitchAxis_, rudderAxis_, aileronAxis_, elevatorAxis_, throttleAxis_;
+    TransmitterProfile loadedTx_;        // tx as loaded, before a device layout
+    unsigned long devicesSeen_ = 0;      // Input::devicesChanged() when followDevices last ran
 };

@@ -40,6 +40,7 @@ void SdlInput::shutdown()
         if (d.id >= 0)
             closeDevice(d.id);
     devices_.clear();
+    devicesDirty_ = true;
     if (subsystems_) {
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
         subsystems_ = false;
@@ -70,6 +71,8 @@ void SdlInput::openDevice(int deviceIndex)
     const char* name = device.controller ? SDL_GameControllerName(device.controller) : SDL_JoystickName(device.joystick);
     device.name = name ? name : "unnamed";
     int axes = device.controller ? SDL_CONTROLLER_AXIS_MAX : SDL_JoystickNumAxes(device.joystick);
+    device.axes = axes;
+    devicesDirty_ = true;
 
     auto free = std::find_if(devices_.begin(), devices_.end(), [](const Device& d) { return d.id < 0; });
     size_t slot = static_cast<size_t>(free - devices_.begin());
@@ -94,6 +97,7 @@ void SdlInput::closeDevice(SDL_JoystickID id)
         else
             SDL_JoystickClose(d.joystick);
         d = Device{};
+        devicesDirty_ = true;
         return;
     }
 }
@@ -240,7 +244,23 @@ void SdlInput::beginFrame(InputState& state)
         state.touches.push_back({f.id, f.position, f.position - f.lastFrame});
         f.lastFrame = f.position;
     }
+    publishDevices(state);
     sampleAxes(state);
+}
+
+void SdlInput::publishDevices(InputState& state)
+{
+    if (!devicesDirty_ && publishedGeneration_ == state.generation)
+        return;
+    state.devices.clear();
+    for (size_t slot = 0; slot < devices_.size(); ++slot) {
+        const Device& d = devices_[slot];
+        if (d.id >= 0)
+            state.devices.push_back({static_cast<int>(slot), d.name, d.axes, d.controller != nullptr});
+    }
+    ++state.devicesChanged;
+    devicesDirty_ = false;
+    publishedGeneration_ = state.generation;
 }
 
 void SdlInput::sampleAxes(InputState& state)

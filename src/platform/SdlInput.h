@@ -58,6 +58,7 @@ private:
         SDL_Joystick* joystick = nullptr;
         SDL_GameController* controller = nullptr;
         std::string name;
+        int axes = 0;
     };
     struct Finger {
         SDL_FingerID sdlId = 0;
@@ -68,6 +69,7 @@ private:
 
     void openDevice(int deviceIndex);
     void closeDevice(SDL_JoystickID id);
+    void publishDevices(InputState& state);
     void fingerEvent(const SDL_TouchFingerEvent& finger);
     // SDL window coordinates (or fractions of the window) to pixels, origin bottom left.
     glm::vec2 toPixels(Uint32 windowId, float x, float y, bool normalised) const;
@@ -82,6 +84,8 @@ private:
     float wheel_ = 0.0f;        // notches since the last frame
     std::vector<Finger> fingers_;
     int cursorShown_ = -1;      // last SDL_ShowCursor state set, -1 before the first
+    bool devicesDirty_ = true;  // the device list changed since it was last published
+    unsigned long publishedGeneration_ = 0;
 };
 
 } // namespace engine

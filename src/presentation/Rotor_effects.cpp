@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Truncate.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
@@ -74,7 +75,7 @@ void Rotor_effects::update()
     pwm = Motor::pwm;
     // The readouts are written again only when a value shown or the text itself changed.
     if (text) {
-        const Readout now{static_cast<std::int32_t>(rpm), pwm, Heli_physics::thr};
+        const Readout now{engine::truncateToInt(rpm), pwm, Heli_physics::thr};
         if (text != shownText_ || now != shown_ || text->text != shownLine_) {
             text->text = ("rpm=" + std::to_string(now.rpm) + " / pwm=" + std::to_string(now.pwm) +
                           "/ THR=" + std::to_string(now.thr));
@@ -85,7 +86,7 @@ void Rotor_effects::update()
     }
     if (fps_text) {
         float fps = deltaTime > 0.0f ? 1.0f / deltaTime : 0.0f;
-        const auto shownFps = static_cast<std::int64_t>(fps);
+        const std::int64_t shownFps = engine::truncateToInt(fps);
         if (fps_text != shownFpsText_ || shownFps != shownFps_ || fps_text->text != shownFpsLine_) {
             fps_text->text = ("FPS=" + std::to_string(shownFps));
             shownFpsText_ = fps_text;

@@ -1,5 +1,7 @@
 #include "radio/TransmitterProfile.h"
 
+#include <optional>
+
 #include "storage/LoadPrefs.h"
 #include "storage/SavePrefs.h"
 
@@ -7,16 +9,24 @@ namespace {
 const char* const fileName = "userPrefs";
 }
 
-TransmitterProfile TransmitterProfile::load(const TransmitterProfile& fallbacks)
+TransmitterProfile TransmitterProfile::load(const TransmitterProfile& fallbacks, bool* axisNamesStored)
 {
     TransmitterProfile p;
     LoadPrefs prefs(fileName);
 
-    p.Pitch_axis = prefs.loadString("Pitch_axis", fallbacks.Pitch_axis);
-    p.Rudder_axis = prefs.loadString("Rudder_axis", fallbacks.Rudder_axis);
-    p.Aileron_axis = prefs.loadString("Aileron_axis", fallbacks.Aileron_axis);
-    p.Elevator_axis = prefs.loadString("Elevator_axis", fallbacks.Elevator_axis);
-    p.Throttle_axis = prefs.loadString("Throttle_axis", fallbacks.Throttle_axis);
+    bool stored = false;
+    auto axisName = [&](const char* key, const std::string& fallback) {
+        std::optional<std::string> name = prefs.loadString(key);
+        stored = stored || name.has_value();
+        return name.value_or(fallback);
+    };
+    p.Pitch_axis = axisName("Pitch_axis", fallbacks.Pitch_axis);
+    p.Rudder_axis = axisName("Rudder_axis", fallbacks.Rudder_axis);
+    p.Aileron_axis = axisName("Aileron_axis", fallbacks.Aileron_axis);
+    p.Elevator_axis = axisName("Elevator_axis", fallbacks.Elevator_axis);
+    p.Throttle_axis = axisName("Throttle_axis", fallbacks.Throttle_axis);
+    if (axisNamesStored)
+        *axisNamesStored = stored;
 
     p.p_calib = prefs.loadFloat("p_calib");
     p.r_calib = prefs.loadFloat("r_calib");
@@ -53,6 +63,52 @@ TransmitterProfile TransmitterProfile::load(const TransmitterProfile& fallbacks)
 }
 
 TransmitterProfile TransmitterProfile::loadForFlight() { return load(TransmitterProfile{}); }
+
+namespace {
+// Game-controller axes as the input settings number them: left x, left y, right x, right y.
+const char* const gamepadAxes[] = {"Axis_1", "Axis_2", "Axis_3", "Axis_4"};
+} // namespace
+
+void TransmitterProfile::applyGamepadLayout()
+{
+    Pitch_axis = gamepadAxes[1];
+    Rudder_axis = gamepadAxes[0];
+    Aileron_axis = gamepadAxes[2];
+    Elevator_axis = gamepadAxes[3];
+    Throttle_axis = gamepadAxes[1];
+    rev_p = -1.0f;
+    rev_r = 1.0f;
+    rev_a = 1.0f;
+    rev_e = -1.0f;
+    rev_t = -1.0f;
+}
+
+bool TransmitterProfile::hasGamepadLayout() const
+{
+    TransmitterProfile g;
+    g.applyGamepadLayout();
+    return Pitch_axis == g.Pitch_axis && Rudder_axis == g.Rudder_axis && Aileron_axis == g.Aileron_axis &&
+           Elevator_axis == g.Elevator_axis && Throttle_axis == g.Throttle_axis && rev_p == g.rev_p &&
+           rev_r == g.rev_r && rev_a == g.rev_a && rev_e == g.rev_e && rev_t == g.rev_t;
+}
+
+void TransmitterProfile::applyDeviceLayout(bool gameController, const TransmitterProfile& plain)
+{
+    if (gameController) {
+        applyGamepadLayout();
+        return;
+    }
+    Pitch_axis = plain.Pitch_axis;
+    Rudder_axis = plain.Rudder_axis;
+    Aileron_axis = plain.Aileron_axis;
+    Elevator_axis = plain.Elevator_axis;
+    Throttle_axis = plain.Throttle_axis;
+    rev_p = plain.rev_p;
+    rev_r = plain.rev_r;
+    rev_a = plain.rev_a;
+    rev_e = plain.rev_e;
+    rev_t = plain.rev_t;
+}
 
 void TransmitterProfile::save() const
 {

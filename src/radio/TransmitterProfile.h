@@ -54,11 +54,23 @@ struct TransmitterProfile {
     float thr_min = -1.0f;
 
     // Reads "userPrefs"; a key the file does not deliver takes its value from `fallbacks`,
-    // except the centre offsets, which fall back to 0.
-    static TransmitterProfile load(const TransmitterProfile& fallbacks);
+    // except the centre offsets, which fall back to 0. `axisNamesStored`, when given, tells
+    // whether the file holds any of the five axis names.
+    static TransmitterProfile load(const TransmitterProfile& fallbacks, bool* axisNamesStored = nullptr);
     // The flight scene's reading: axes "Axis_1".."Axis_5", offsets 0, reverse 1, expo 10,
     // end points 1 and -1 for whatever the file lacks.
     static TransmitterProfile loadForFlight();
+    // A game controller's sticks in the usual mode-2 layout, as the built-in mapping while no
+    // axis names are stored: left stick up/down collective and throttle, left/right rudder;
+    // right stick left/right aileron, up/down elevator. A gamepad's y axes read negative up,
+    // so those channels are reversed.
+    void applyGamepadLayout();
+    // Whether the axis names and reverse factors are those of the gamepad layout.
+    bool hasGamepadLayout() const;
+    // The mapping until a setup is saved: the gamepad layout when the device in slot 0 is a
+    // game controller, otherwise the axes and reverse factors of `plain`.
+    void applyDeviceLayout(bool gameController, const TransmitterProfile& plain);
+
     // Rewrites "userPrefs" with the thirty lines in the order above.
     void save() const;
 };

@@ -14,6 +14,7 @@
 #include "flight/Heli_physics.h"
 #include "recorder/FlightFolder.h"
 #include "rotor/CollisionDetector.h"
+#include "rotor/HardLanding.h"
 #include "rotor/Motor.h"
 #include "storage/FileWriter.h"
 
@@ -112,6 +113,8 @@ void FlightRecorder::begin()
         return;
     }
     lastWrite_ = std::chrono::steady_clock::now();
+    for (const HardLanding* h : gameObject().scene().findComponents<HardLanding>())
+        airframe_.push_back(h);
     std::weak_ptr<bool> alive = alive_;
     gameObject().scene().addAfterPhysicsStep([this, alive] {
         if (auto a = alive.lock(); a && *a)
@@ -124,10 +127,14 @@ void FlightRecorder::afterStep()
     if (!file_ || flight->gameObject().destroyed())
         return;
     last_ = sampleStep(*flight, keys_);
+    // How the strike began: the first step it is pending tells a hard landing from the rotor.
+    if (last_.crash && !strike_)
+        for (const HardLanding* h : airframe_)
+            hardLanding_ = hardLanding_ || h->crashed();
+    last_.hardLanding = hardLanding_;
     lowest_ = stepped_ ? std::min(lowest_, last_.position.y) : last_.position.y;
     stepped_ = true;
     strike_ = strike_ || last_.crash;
-    hardLanding_ = hardLanding_ || last_.hardLanding;
     encodeStep(last_, record_);
     std::copy(record_.begin(), record_.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(buffered_));
     buffered_ += recordSize;

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "recorder/FlightRecording.h"
 
 class Heli_physics;
+class HardLanding;
 class FileWriter;
 
 namespace recorder {
@@ -54,6 +56,7 @@ private:
     bool stepped_ = false;
     float lowest_ = 0.0f;
     StepRecord last_;
+    std::vector<const HardLanding*> airframe_;  // the colliders that tell a hard landing
 };
 
 // The flight's present state as a record (controls of its last step, the body after it).

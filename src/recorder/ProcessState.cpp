@@ -7,6 +7,7 @@
 #include "ads/AdsPlacement.h"
 #include "flight/Heli_physics.h"
 #include "rotor/CollisionDetector.h"
+#include "rotor/CollisionDetectorTail.h"
 #include "rotor/FBL.h"
 #include "rotor/Motor.h"
 
@@ -18,9 +19,9 @@ struct Slot {
     std::variant<float*, std::int32_t*, bool*> value;
 };
 
-const std::array<Slot, 46>& slots()
+const std::array<Slot, 48>& slots()
 {
-    static const std::array<Slot, 46> table{{
+    static const std::array<Slot, 48> table{{
         {"Motor.e", &Motor::e},
         {"Motor.last_e", &Motor::last_e},
         {"Motor.output", &Motor::output},
@@ -63,6 +64,8 @@ const std::array<Slot, 46>& slots()
         {"FBL.output_rud", &FBL::output_rud},
         {"CollisionDetector.collision", &CollisionDetector::collision},
         {"CollisionDetector.crash_main_rotor", &CollisionDetector::crash_main_rotor},
+        {"CollisionDetectorTail.collisionTail", &CollisionDetectorTail::collisionTail},
+        {"CollisionDetectorTail.crash_tail_rotor", &CollisionDetectorTail::crash_tail_rotor},
         {"Heli_physics.back", &Heli_physics::back},
         {"Heli_physics.restart", &Heli_physics::restart},
         {"Heli_physics.thr", &Heli_physics::thr},
@@ -115,7 +118,7 @@ void ProcessState::apply() const
                 if constexpr (std::is_same_v<T, bool>)
                     *p = it->second != 0.0;
                 else if constexpr (std::is_same_v<T, std::int32_t>)
-                    *p = it->second >= -2146483648.0 && it->second <= 2146483646.0 ? static_cast<std::int32_t>(it->second)
+                    *p = it->second >= -2148483648.0 && it->second <= 2148483648.0 ? static_cast<std::int32_t>(it->second)
                                                                                    : 0;
                 else
                     *p = toFloat(it->second);

@@ -30,6 +30,11 @@ void CollisionDetector::onCollisionEnter(const engine::Collision& hit)
 {
     if (hit.tag() != "Ground")
         return;
+    strike();
+}
+
+void CollisionDetector::strike()
+{
     engine::Log::message("Collision main");
     engine::Scene& scene = gameObject().scene();
     rotor_model_object = scene.findWithTag("rotor_model");

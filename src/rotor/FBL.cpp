@@ -1,6 +1,9 @@
 #include "rotor/FBL.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -104,4 +107,25 @@ float FBL::getRud(float rotRate, float Pitch, float Cyclic_ail, float Cyclic_ele
     last_e_rud = e_rud;
     Pitch_last = Pitch;
     return output_rud;
+}
+
+void FBL::resetNonFinite()
+{
+    std::string reset;
+    for (auto [name, value] : std::initializer_list<std::pair<const char*, float*>>{
+             {"e_elev", &e_elev}, {"last_e_elev", &last_e_elev}, {"errSum_elev", &errSum_elev},
+             {"dErr_elev", &dErr_elev}, {"kP_elev", &kP_elev}, {"kI_elev", &kI_elev}, {"kD_elev", &kD_elev},
+             {"e_ail", &e_ail}, {"last_e_ail", &last_e_ail}, {"errSum_ail", &errSum_ail}, {"dErr_ail", &dErr_ail},
+             {"kP_ail", &kP_ail}, {"kI_ail", &kI_ail}, {"kD_ail", &kD_ail}, {"autorotation", &autorotation},
+             {"deltaTime", &deltaTime}, {"output", &output}, {"e_rud", &e_rud}, {"last_e_rud", &last_e_rud},
+             {"errSum_rud", &errSum_rud}, {"dErr_rud", &dErr_rud}, {"kP_rud", &kP_rud}, {"kI_rud", &kI_rud},
+             {"kD_rud", &kD_rud}, {"outP_rud", &outP_rud}, {"outI_rud", &outI_rud}, {"outD_rud", &outD_rud},
+             {"output_rud", &output_rud}}) {
+        if (std::isfinite(*value))
+            continue;
+        *value = 0.0f;
+        reset += reset.empty() ? name : std::string(", ") + name;
+    }
+    if (!reset.empty())
+        engine::Log::warning("FBL - " + reset + " not a number, reset to 0");
 }

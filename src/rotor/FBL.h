@@ -52,6 +52,9 @@ public:
     void setTime(float dt) { deltaTime = dt; }
     void Collision() { collision = true; }
     void closeLogger() {}
+    // Sets every process-wide value that is not a finite number to 0, with one warning naming
+    // them; finite values are kept.
+    static void resetNonFinite();
 
     std::string heliName;
     float Flip_rate = 0.0f;                  // last measured rate about body z, rad/s

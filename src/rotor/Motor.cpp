@@ -1,10 +1,15 @@
 #include "rotor/Motor.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 
+#include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/Truncate.h"
 #include "storage/HeliName.h"
 #include "storage/LoadPrefs.h"
 
@@ -80,7 +85,7 @@ float Motor::getRpm(float Power_c, float Power_oversp, float deltaTime)
         output = 0.0f;
     last_e = e;
     output = output * autorotation;
-    pwm = static_cast<std::int32_t>(output * 100.0f);
+    pwm = engine::truncateClamped(output * 100.0f, 0.0f, 100.0f);
 
     if (rpm_r < stoppedRpm)
         rpm_r = 0.0f;
@@ -133,4 +138,20 @@ void Motor::closeLogger()
     closeLogs = true;
     if (motorLogger && motorLogger->hasOpenFile())
         motorLogger->close();
+}
+
+void Motor::resetNonFinite()
+{
+    std::string reset;
+    for (auto [name, value] : std::initializer_list<std::pair<const char*, float*>>{
+             {"e", &e}, {"last_e", &last_e}, {"output", &output}, {"errSum", &errSum}, {"dErr", &dErr},
+             {"kp", &kp}, {"ki", &ki}, {"kd", &kd}, {"rpm_r", &rpm_r}, {"autorotation", &autorotation},
+             {"deltaTime", &deltaTime}}) {
+        if (std::isfinite(*value))
+            continue;
+        *value = 0.0f;
+        reset += reset.empty() ? name : std::string(", ") + name;
+    }
+    if (!reset.empty())
+        engine::Log::warning("Motor - " + reset + " not a number, reset to 0");
 }

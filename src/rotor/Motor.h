@@ -51,6 +51,9 @@ public:
     // Closes the table's file; no further rows after a reported strike.
     void closeLogger();
     void setLogging(bool enableLogs) { this->enableLogs = enableLogs; }
+    // Sets every process-wide value that is not a finite number to 0, with one warning naming
+    // them; finite values are kept.
+    static void resetNonFinite();
 
     std::string heliName;
     std::unique_ptr<Logger> motorLogger;

@@ -1,4 +1,7 @@
 // Rotor blades and discs fade with the rotor speed; the readouts show speed, output and throttle.
+#include <cmath>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -106,6 +109,17 @@ TEST_F(RotorEffects, Readouts)
     Motor::pwm = 58;
     frameAt(1701.0f);
     EXPECT_EQ(fx->text->text, "rpm=1701 / pwm=58/ THR=81");
+}
+
+TEST_F(RotorEffects, ReadoutOfASpeedNoWholeNumberHoldsIsLimited)
+{
+    Motor::pwm = 0;
+    Heli_physics::thr = 0;
+    for (auto [speed, shown] : {std::pair{std::nanf(""), "rpm=0"}, std::pair{1e30f, "rpm=2147483520"},
+                                std::pair{-1e30f, "rpm=-2147483520"}}) {
+        frameAt(speed);
+        EXPECT_EQ(fx->text->text.substr(0, fx->text->text.find(' ')), shown);
+    }
 }
 
 } // namespace

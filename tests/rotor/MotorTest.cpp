@@ -100,6 +100,17 @@ TEST_F(MotorTest, GovernorOutputBetweenLimitsIsTruncatedToPercent)
     EXPECT_EQ(Motor::pwm, 20);
 }
 
+TEST_F(MotorTest, AGovernorOutputThatIsNotANumberShowsAsZeroPercent)
+{
+    Motor::rpm_r = std::nanf("");
+    motor->getRpm(0.0f, 0.0f, 0.02f);
+    EXPECT_TRUE(std::isnan(Motor::output));
+    EXPECT_EQ(Motor::pwm, 0);
+    Motor::rpm_r = 0.0f;
+    Motor::output = 0.0f;
+    Motor::e = Motor::last_e = Motor::errSum = Motor::dErr = 0.0f;
+}
+
 TEST_F(MotorTest, GovernorNeverBrakes)
 {
     Motor::rpm_r = 2400.0f;  // above the set speed: negative error

@@ -30,17 +30,25 @@ void buildLooseChoice(engine::Scene& scene)
 
 } // namespace
 
-TEST_F(FieldChoice, WithoutFileShowsFieldOneAndGoblinAndBackStoresThem)
+TEST_F(FieldChoice, WithoutFileShowsFieldOneAndTheFlownHelicopterAndBackStoresThem)
 {
     open("Field_change");
     EXPECT_TRUE(on("toggle1"));
     EXPECT_FALSE(on("toggle2"));
-    EXPECT_TRUE(on("toggle_Goblin380"));
-    EXPECT_FALSE(on("toggle_Logo600"));
-    EXPECT_EQ(readHeliName(), "Logo600");  // until the choice is stored
+    EXPECT_EQ(readHeliName(), "Logo600");
+    EXPECT_FALSE(on("toggle_Goblin380"));
+    EXPECT_TRUE(on("toggle_Logo600"));
     press("Back");
     EXPECT_EQ(screen(), "Main_menu");
-    EXPECT_EQ(dir.read("settings/Field.txt"), "field_1=True\nfield_2=False\nGoblin380=True\nLogo600=False\nheliName=Goblin380\n");
+    EXPECT_EQ(dir.read("settings/Field.txt"), "field_1=True\nfield_2=False\nGoblin380=False\nLogo600=True\nheliName=Logo600\n");
+}
+
+TEST_F(FieldChoice, AStoredNameWithoutFlagsTicksThatHelicopter)
+{
+    dir.write("settings/Field.txt", "heliName=Goblin380\n");
+    open("Field_change");
+    EXPECT_TRUE(on("toggle_Goblin380"));
+    EXPECT_FALSE(on("toggle_Logo600"));
 }
 
 TEST_F(FieldChoice, EachPairIsAChoiceOfOneAndEveryChangeIsLogged)
@@ -48,19 +56,19 @@ TEST_F(FieldChoice, EachPairIsAChoiceOfOneAndEveryChangeIsLogged)
     open("Field_change");
     log.clear();
     ASSERT_TRUE(engine::ui::setToggle("toggle2", true));
-    ASSERT_TRUE(engine::ui::setToggle("toggle_Logo600", true));
+    ASSERT_TRUE(engine::ui::setToggle("toggle_Goblin380", true));
     EXPECT_FALSE(on("toggle1"));
-    EXPECT_FALSE(on("toggle_Goblin380"));
-    EXPECT_FALSE(engine::ui::setToggle("toggle_Logo600", false));  // a tap cannot leave none chosen
+    EXPECT_FALSE(on("toggle_Logo600"));
+    EXPECT_FALSE(engine::ui::setToggle("toggle_Goblin380", false));  // a tap cannot leave none chosen
     EXPECT_EQ(log.messages(), (std::vector<std::string>{"Toggle 1 - changed", "Toggle 2 - changed",
-                                                        "Changed to Goblin 380", "Changed to Logo 600"}));
+                                                        "Changed to Logo 600", "Changed to Goblin 380"}));
     press("Back");
-    EXPECT_EQ(dir.read("settings/Field.txt"), "field_1=False\nfield_2=True\nGoblin380=False\nLogo600=True\nheliName=Logo600\n");
-    EXPECT_EQ(readHeliName(), "Logo600");
+    EXPECT_EQ(dir.read("settings/Field.txt"), "field_1=False\nfield_2=True\nGoblin380=True\nLogo600=False\nheliName=Goblin380\n");
+    EXPECT_EQ(readHeliName(), "Goblin380");
 
     press("Field_change");
     EXPECT_TRUE(on("toggle2"));
-    EXPECT_TRUE(on("toggle_Logo600"));
+    EXPECT_TRUE(on("toggle_Goblin380"));
     EXPECT_FALSE(on("toggle1"));
     EXPECT_TRUE(log.contains("Toggle 1 - changed"));  // switched off by loading: its listener heard it
 }
@@ -69,7 +77,7 @@ TEST_F(FieldChoice, BothOrNeitherHelicopterStoredAsTheTogglesStand)
 {
     engine::SceneManager::registerScene("loose", buildLooseChoice);
     open("loose");
-    ASSERT_TRUE(engine::ui::setToggle("toggle_Logo600", true));  // Goblin380 is on by default
+    ASSERT_TRUE(engine::ui::setToggle("toggle_Goblin380", true));  // Logo600, the flown one, is on by default
     component<Field_change>().Back();
     frame();  // on to the main menu
     EXPECT_EQ(dir.read("settings/Field.txt"),
@@ -110,6 +118,8 @@ TEST_F(FieldChoice, HeliChangeShowsTheChosenModelAndAimsAtIt)
         {"heliName=Goblin380\n", 1, "Goblin380_model", "Loaded Heli - Goblin380, number - 1"},
         {"heliName=Logo\n", 0, "Logo600_model", "Loaded Heli - Logo, number - 0"},  // a part of the name matches
         {"heliName=Raptor\n", -1, nullptr, "Loaded Heli - Raptor, number - -1"},
+        // A name the check rejects: the model of the helicopter flown instead, not the raw text's.
+        {"heliName=../Goblin380\n", 0, "Logo600_model", "Loaded Heli - Logo600, number - 0"},
     };
     std::vector<std::string> targets;
     Heli_change::onTarget = [&targets](engine::Transform* t) { targets.push_back(t->gameObject().name()); };

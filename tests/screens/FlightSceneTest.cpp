@@ -1,6 +1,7 @@
 // The flight scene "Field" run headless through the real scene list and main loop.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include "app/Scenes.h"
 #include "app/TraceSample.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -18,7 +21,9 @@
 #include "presentation/Camera_look.h"
 #include "flight/Heli_physics.h"
 #include "rotor/CollisionDetector.h"
+#include "rotor/FBL.h"
 #include "rotor/Motor.h"
+#include "engine/physics/HingeJoint.h"
 #include "storage/LoadPrefs.h"
 #include "support/TestSupport.h"
 
@@ -183,6 +188,149 @@ TEST_F(FlightScene, RotorStrikeHoldsTheRotorAndReloadsAfterTwoSeconds)
     EXPECT_FALSE(Heli_physics::restart);
     EXPECT_FALSE(CollisionDetector::collision);
     EXPECT_GT(log.count("Heli Phisics - Restart"), 100);
+}
+
+TEST_F(FlightScene, HardTouchDownsCrashAndSoftOnesLand)
+{
+    struct Case {
+        float sinkSpeed;  // m/s, just before the skids touch
+        bool crash;
+    };
+    for (const Case& c : {Case{2.0f, false}, Case{3.9f, false}, Case{4.2f, true}, Case{33.0f, true}}) {
+        SCOPED_TRACE(c.sinkSpeed);
+        CollisionDetector::crash_main_rotor = false;
+        startField();
+        step();
+        step();  // settled on its skids
+        log.clear();
+        // A steady descent from 10 cm up until the ground stops it.
+        Heli_physics* h = heli();
+        const glm::vec3 rest = h->transform().position();
+        h->transform().setPosition(rest + glm::vec3(0.0f, 0.1f, 0.0f));
+        for (int i = 0; i < 6; ++i) {
+            h->CG_rb->setVelocity({0.0f, -c.sinkSpeed, 0.0f});
+            step();
+        }
+        step();  // the strike check of the step after the contact
+        EXPECT_EQ(CollisionDetector::crash_main_rotor, c.crash);
+        EXPECT_EQ(log.contains("Collision main"), c.crash);
+        if (c.crash) {  // the rotor strike's sequence: hold the rotor, then reload
+            EXPECT_TRUE(CollisionDetector::collision);
+            EXPECT_EQ(Motor::rpm_r, 0.0f);
+            for (int i = 0; i < 250 && !log.contains("rotor crushed"); ++i)
+                step();
+            EXPECT_TRUE(log.contains("rotor crushed"));
+        }
+        engine::SceneManager::unload();
+    }
+}
+
+TEST_F(FlightScene, AStruckRotorBreaksAwayAndTheWreckComesToRest)
+{
+    startField();
+    auto& axes = engine::Input::state().axes;
+    axes["Axis_5"] = 0.6f;
+    for (int i = 0; i < 400; ++i)
+        step();
+    // Collective held up while the helicopter lies down on its side: the rotor strikes.
+    axes["Axis_1"] = 0.8f;
+    Heli_physics* h = heli();
+    h->transform().setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    h->transform().setPosition({0, 0.9f, 0});
+    engine::GameObject* visibleRotor = engine::SceneManager::activeScene()->findWithTag("rotor_model");
+    ASSERT_NE(visibleRotor, nullptr);
+    ASSERT_EQ(h->rotor_model_hinge, visibleRotor->getComponent<engine::HingeJoint>());
+    for (int i = 0; i < 300 && !CollisionDetector::crash_main_rotor; ++i)
+        step();
+    ASSERT_TRUE(CollisionDetector::crash_main_rotor);
+    float fastestYaw = 0.0f;  // rad/s
+    for (int i = 0; i < 95; ++i) {
+        step();
+        fastestYaw = std::max(fastestYaw, std::abs(h->bodyRates().y));
+        EXPECT_EQ(h->Lift, 0.0f);
+    }
+    EXPECT_LT(fastestYaw, 2.0f);
+    // A broken joint leaves the world and its component is destroyed.
+    EXPECT_EQ(visibleRotor->getComponent<engine::HingeJoint>(), nullptr) << "the visible rotor stays on the mast";
+}
+
+TEST_F(FlightScene, TheTailThrustNeverReversesWhenTheYawTermTakesTheRotorSpeedBelowZero)
+{
+    startField();
+    step();
+    Heli_physics* h = heli();
+    // A fast left spin at a low rotor speed: rpm + 2 x piro_rpm = 200 - 700 < 0.
+    for (float command : {-1.0f, 0.0f, 1.0f}) {
+        SCOPED_TRACE(command);
+        h->rpm = 200.0f - 700.0f;
+        h->Rudder = command;
+        h->tailRotorAndMotor();
+        // Counted as a stopped tail rotor: only the fuselage's slight sliding pushes (a reversed
+        // rotor gave over 100 against the blade angle).
+        EXPECT_LT(std::abs(h->step.tailThrust), 2.0f);
+    }
+}
+
+TEST_F(FlightScene, AbsurdReverseFactorsAreClampedOnceAndNothingIsNotANumber)
+{
+    dir.write("settings/userPrefs.txt", "rev_p=1E+30\nrev_t=-1E+30\nrev_e=0\nrev_a=nan\n");
+    auto& axes = engine::Input::state().axes;
+    axes["Axis_1"] = 0.5f;
+    axes["Axis_5"] = 0.6f;
+    axes["Axis_4"] = 1.0f;
+    startField();
+    for (int i = 0; i < 50; ++i)
+        step();
+    Heli_physics* h = heli();
+    EXPECT_EQ(h->tx.rev_p, 1.0f);
+    EXPECT_EQ(h->tx.rev_t, -1.0f);
+    EXPECT_EQ(h->Elevator, 0.0f) << "a reverse factor of 0 still silences the channel";
+    EXPECT_EQ(log.count("Heli Phisics - userPrefs: rev_p = 1E+30 is outside -1..1, 1 is flown instead"), 1);
+    EXPECT_EQ(log.count("Heli Phisics - userPrefs: rev_t = -1E+30 is outside -1..1, -1 is flown instead"), 1);
+    EXPECT_EQ(log.count("Heli Phisics - userPrefs: rev_a can't be used, the default is flown instead"), 1);
+    EXPECT_FLOAT_EQ(h->Pitch, Heli_physics::Expo(0.5f, 10));
+    // The throttle reversed: 0.6 becomes -Expo(0.6).
+    EXPECT_EQ(Heli_physics::thr, static_cast<int>(-Heli_physics::Expo(0.6f, 10) * 50.0f + 50.0f));
+    EXPECT_TRUE(std::isfinite(Motor::rpm_r));
+    EXPECT_TRUE(std::isfinite(FBL::errSum_rud));
+}
+
+TEST_F(FlightScene, NotANumberLeftInTheRotorOrGyroIsClearedAtFlightStart)
+{
+    Motor::rpm_r = std::nanf("");
+    Motor::errSum = 12.5f;  // finite values carry over
+    FBL::errSum_rud = std::numeric_limits<float>::infinity();
+    FBL::e_elev = std::nanf("");
+    startField();
+    step();
+    EXPECT_TRUE(log.contains("Motor - rpm_r not a number, reset to 0"));
+    EXPECT_TRUE(log.contains("FBL - e_elev, errSum_rud not a number, reset to 0"));
+    EXPECT_TRUE(std::isfinite(Motor::rpm_r));
+    EXPECT_TRUE(std::isfinite(FBL::errSum_rud));
+    EXPECT_EQ(Motor::pwm, 100);  // the governor runs again from a stopped rotor
+    engine::SceneManager::unload();
+    Motor::errSum = 12.5f;
+    log.clear();
+    startField();
+    EXPECT_FALSE(log.contains("not a number"));
+    EXPECT_EQ(Motor::errSum, 12.5f);
+    Motor::errSum = 0.0f;
+}
+
+TEST_F(FlightScene, PinchingAcrossHalfTheScreenZoomsByAboutThirtyDegrees)
+{
+    startField();
+    step();
+    const float before = heli()->cam->fieldOfView;
+    // Two fingers 640 px apart (half of the 1280 px screen) pinched together in 32 frames.
+    for (int i = 0; i < 32; ++i) {
+        const float gap = 640.0f - 20.0f * static_cast<float>(i + 1);
+        engine::Input::state().touches = {{0, {640.0f - gap / 2, 360.0f}, {10.0f, 0.0f}},
+                                          {1, {640.0f + gap / 2, 360.0f}, {-10.0f, 0.0f}}};
+        step();
+    }
+    engine::Input::state().touches.clear();
+    EXPECT_NEAR(heli()->cam->fieldOfView - before, 30.0f, 3.0f);
 }
 
 TEST_F(FlightScene, SpoolsUpLiftsOffAndCutsToAutorotation)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "screens/field/FieldScene.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -101,20 +102,20 @@ struct Window {
 
 class ScreenLayout : public screentest::ScreenTest, public ::testing::WithParamInterface<std::tuple<const char*, Window>> {};
 class LongForms : public screentest::ScreenTest {};
+class FlightHudLayout : public screentest::ScreenTest, public ::testing::WithParamInterface<Window> {};
 
 std::string layoutName(const ::testing::TestParamInfo<std::tuple<const char*, Window>>& info)
 {
     const Window& w = std::get<1>(info.param);
-    return std::string(std::get<0>(info.param)) + "_" + std::to_string(w.width) + "x" + std::to_string(w.height);
+    std::string scene = std::get<0>(info.param);
+    std::replace(scene.begin(), scene.end(), '+', '_');
+    return scene + "_" + std::to_string(w.width) + "x" + std::to_string(w.height);
 }
 
 } // namespace
 
-TEST_P(ScreenLayout, FitsTheWindow)
+static void checkLayout(const Window& window)
 {
-    auto [scene, window] = GetParam();
-    engine::Platform::setScreenSize(window.width, window.height);
-    open(scene);
     std::vector<WidgetItem> items = collectWidgets(*engine::SceneManager::activeScene());
     const Rect screenRect{{0, 0}, {static_cast<float>(window.width), static_cast<float>(window.height)}};
 
@@ -158,9 +159,40 @@ TEST_P(ScreenLayout, FitsTheWindow)
             }
 }
 
+TEST_P(ScreenLayout, FitsTheWindow)
+{
+    auto [scene, window] = GetParam();
+    engine::Platform::setScreenSize(window.width, window.height);
+    // "<scene>+<button>": the screen as that button leaves it (a second page).
+    const std::string name = scene;
+    const size_t plus = name.find('+');
+    open(name.substr(0, plus));
+    if (plus != std::string::npos) {
+        ASSERT_TRUE(engine::ui::click(name.substr(plus + 1)));
+        frame();
+    }
+    checkLayout(window);
+}
+
+// The real flight scene's on-screen controls and readouts, with the sticks shown.
+TEST_P(FlightHudLayout, FitsTheWindow)
+{
+    const Window window = GetParam();
+    engine::SceneManager::registerScene("Field", [](engine::Scene& scene) { app::buildFieldScene(scene); });
+    dir.write("settings/CamPrefs.txt", "joysticks_on=True\n");
+    engine::Platform::setScreenSize(window.width, window.height);
+    open("Field");
+    checkLayout(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flight, FlightHudLayout, ::testing::Values(Window{1280, 720}, Window{800, 360}, Window{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Window>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
                          ::testing::Combine(::testing::Values("Main_menu", "Transmitter", "HeliSettings", "Field_change",
-                                                              "Help"),
+                                                              "Help", "Help+Flying"),
                                             ::testing::Values(Window{1280, 720}, Window{800, 360})),
                          layoutName);
 

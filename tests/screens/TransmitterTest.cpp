@@ -5,9 +5,11 @@
 
 #include "engine/Input.h"
 #include "engine/NumberText.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "screens/transmitter/Transmitter.h"
 #include "screens/ScreenFixture.h"
@@ -248,4 +250,29 @@ TEST_F(TransmitterScreen, RecordsTheRawBarsUnderFixedColumnNames)
         row = line;
     EXPECT_EQ(rows, 4);  // one per frame on the screen; none after leaving
     EXPECT_EQ(row, "0.08;0.25;0;0;0;0;0;0;-0.5;");
+}
+
+TEST_F(TransmitterScreen, DetectionSaysWhatToDoAndWhatItPicked)
+{
+    open("Transmitter");
+    auto& message = widget<engine::ui::Text>("detect_text");
+    auto& button = widget<engine::ui::Button>("detect_t");
+    EXPECT_EQ(message.text, "");
+    EXPECT_EQ(button.label, "Detect");
+
+    ASSERT_TRUE(engine::ui::click("detect_t"));
+    frame();
+    EXPECT_EQ(message.text.rfind("Move the stick for Throttle now", 0), 0u) << message.text;
+    EXPECT_EQ(button.label, "Cancel");
+    input->setAxis("Axis_1", 1.0f);  // the pitch stick's axis, also moved for throttle
+    frame(60);
+    EXPECT_EQ(widget<Dropdown>("Dropdown_Throttle").captionText(), "Axis_1");
+    EXPECT_EQ(tr().Throttle_axis, "Axis_1");
+    EXPECT_EQ(button.label, "Detect");
+    EXPECT_EQ(message.text, "Throttle now reads Axis_1. Pitch and Throttle both read Axis_1");
+
+    // The user's own choice clears the shared-axis note.
+    widget<Dropdown>("Dropdown_Throttle").setValue(4);
+    frame();
+    EXPECT_EQ(message.text, "Throttle now reads Axis_1");
 }

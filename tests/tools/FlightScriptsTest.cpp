@@ -1,6 +1,8 @@
 // The example flights of tests/flights, flown by the headless runner and read from its trace.
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -15,10 +17,12 @@ namespace {
 
 using Row = std::map<std::string, std::string>;
 
-std::vector<Row> fly(const std::string& script, double seconds)
+// Flies a script of tests/flights, or with `path` given, the script file at that path.
+std::vector<Row> fly(const std::string& script, double seconds, const std::string& path = "")
 {
+    const std::string file = path.empty() ? std::string(HELISIM_SOURCE_DIR) + "/tests/flights/" + script : path;
     std::string command = std::string("'") + HELISIM_HEADLESS + "' --scene Field --seconds " + std::to_string(seconds) +
-                          " --script '" + HELISIM_SOURCE_DIR + "/tests/flights/" + script + "' --trace trace.csv";
+                          " --script '" + file + "' --trace trace.csv";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::ifstream in("trace.csv");
@@ -85,12 +89,43 @@ TEST_F(FlightScripts, RollingOverStrikesTheRotorAndRestarts)
             strike = i;
     ASSERT_GT(strike, 0u) << "no rotor strike";
     EXPECT_GT(std::abs(num(rows[strike], "roll")), 30.0);
+    // The broken-off rotor neither lifts nor turns the wreck: it comes to rest on the ground.
+    double fastestTurn = 0;  // deg/s
+    for (size_t i = strike + 1; i < rows.size() && rows[i].at("crash") == "1"; ++i) {
+        double turned = std::fmod(num(rows[i], "heading") - num(rows[i - 1], "heading") + 540.0, 360.0) - 180.0;
+        fastestTurn = std::max(fastestTurn, std::abs(turned) / (num(rows[i], "t") - num(rows[i - 1], "t")));
+    }
+    EXPECT_LT(fastestTurn, 100.0);
     // After the 2 s of handling the scene is built anew: the flight time starts again.
     bool restarted = false;
     for (size_t i = strike + 1; i < rows.size(); ++i)
         if (num(rows[i], "t") < num(rows[i - 1], "t"))
             restarted = true;
     EXPECT_TRUE(restarted);
+}
+
+TEST_F(FlightScripts, OnScreenSticksReadZeroAtTheirDrawnMiddleAndReachEveryQuarter)
+{
+    // At 1280x720 a canvas unit is a pixel: the 240-unit sticks are drawn with their middles
+    // at (310, 290) and (970, 290).
+    std::ofstream("sticks.txt") << "0.1 toggle enableJoyStick on\n"
+                                   "0.2 touch 310 290\n0.3 release\n"   // left stick's middle
+                                   "0.4 touch 250 230\n0.5 release\n"   // its lower-left quarter
+                                   "0.6 touch 1030 350\n0.7 release\n"; // right stick, upper right
+    auto rows = fly("", 0.8, "sticks.txt");
+    struct Case {
+        double t;
+        double pitch, rudder, aileron, elevator;
+    };
+    const double half = 0.37742317;  // Expo(0.5, 10)
+    for (const Case& c : {Case{0.25, 0, 0, 0, 0}, Case{0.45, -half, -half, 0, 0}, Case{0.65, 0, 0, half, half}}) {
+        SCOPED_TRACE(c.t);
+        const Row& r = at(rows, c.t);
+        EXPECT_NEAR(num(r, "Pitch"), c.pitch, 1e-5);
+        EXPECT_NEAR(num(r, "Rudder"), c.rudder, 1e-5);
+        EXPECT_NEAR(num(r, "Aileron"), c.aileron, 1e-5);
+        EXPECT_NEAR(num(r, "Elevator"), c.elevator, 1e-5);
+    }
 }
 
 } // namespace

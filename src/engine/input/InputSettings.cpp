@@ -201,7 +201,18 @@ std::string InputSettings::defaultPath()
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec)
         return fileName;
-    return (exe.parent_path() / fileName).string();
+    return pathBeside(exe.parent_path());
+}
+
+std::string InputSettings::pathBeside(const std::filesystem::path& folder)
+{
+    // Installed, the file lies in <prefix>/share/helisim beside <prefix>/bin.
+    std::error_code ec;
+    const auto beside = folder / fileName;
+    const auto installed = folder.parent_path() / "share" / "helisim" / fileName;
+    if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(installed, ec))
+        return installed.string();
+    return beside.string();
 }
 
 const AxisSetting* InputSettings::find(const std::string& name) const

@@ -31,6 +31,7 @@
 // (the throttle of a second device, such as a separate throttle quadrant or a second dongle);
 // "Mouse ScrollWheel" = the wheel with no dead zone. All with dead zone 0.001 (the wheel 0),
 // sensitivity 1, not inverted.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,11 @@ public:
     static InputSettings load(const std::string& path);
     // load() of the file next to the running executable.
     static InputSettings loadDefault();
-    // The folder of the running executable joined with fileName.
+    // pathBeside() the folder of the running executable.
     static std::string defaultPath();
+    // `folder` joined with fileName; when that file is missing and an installed one is there,
+    // <folder>/../share/helisim/fileName.
+    static std::string pathBeside(const std::filesystem::path& folder);
 
     const std::vector<AxisSetting>& axes() const { return axes_; }
     const AxisSetting* find(const std::string& name) const;

@@ -1,5 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
+#include <algorithm>
+
 namespace engine {
 
 ScriptedInput::ScriptedInput(InputSettings settings) : settings_(std::move(settings))
@@ -96,8 +98,31 @@ void ScriptedInput::publishAxes(InputState& state, bool withWheel)
     boundRawCount_ = state.rawAxes.size();
 }
 
+void ScriptedInput::connectDevice(const InputDevice& device)
+{
+    disconnectDevice(device.slot);
+    auto at = std::find_if(devices_.begin(), devices_.end(), [&](const InputDevice& d) { return d.slot > device.slot; });
+    devices_.insert(at, device);
+    devicesDirty_ = true;
+}
+
+void ScriptedInput::disconnectDevice(int slot)
+{
+    auto it = std::find_if(devices_.begin(), devices_.end(), [&](const InputDevice& d) { return d.slot == slot; });
+    if (it == devices_.end())
+        return;
+    devices_.erase(it);
+    devicesDirty_ = true;
+}
+
 void ScriptedInput::beginFrame(InputState& state)
 {
+    if (devicesDirty_ || (devicesGeneration_ != state.generation && !devices_.empty())) {
+        state.devices = devices_;
+        ++state.devicesChanged;
+        devicesDirty_ = false;
+        devicesGeneration_ = state.generation;
+    }
     state.scrollWheel = wheel_;
     publishAxes(state, true);
     wheel_ = 0.0f;

@@ -35,6 +35,11 @@ public:
     void touchMove(int fingerId, glm::vec2 position);
     void touchUp(int fingerId);
 
+    // Devices as a backend lists them (Input::devices()), from the next frame on. Connecting
+    // a device to a slot in use replaces it. Axes stay set by name.
+    void connectDevice(const InputDevice& device);
+    void disconnectDevice(int slot);
+
     void beginFrame(InputState& state) override;
     void sampleAxes(InputState& state) override;
 
@@ -66,6 +71,9 @@ private:
     glm::vec2 mouse_{0.0f};
     float wheel_ = 0.0f;
     std::vector<Finger> fingers_;
+    std::vector<InputDevice> devices_;
+    bool devicesDirty_ = false;
+    unsigned long devicesGeneration_ = 0;
 };
 
 } // namespace engine

@@ -3,6 +3,31 @@
 #include <cmath>
 
 namespace engine::ui {
+namespace {
+bool startsGlyph(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+} // namespace
+
+std::size_t Text::glyphCount(const std::string& text)
+{
+    std::size_t n = 0;
+    for (char c : text)
+        n += startsGlyph(c) ? 1 : 0;
+    return n;
+}
+
+std::string Text::cut(const std::string& text, std::size_t glyphs)
+{
+    if (glyphCount(text) <= glyphs)
+        return text;
+    const bool dots = glyphs >= 3;
+    const std::size_t keep = dots ? glyphs - 3 : glyphs;
+    std::size_t n = 0, end = 0;
+    for (; end < text.size(); ++end) {
+        if (startsGlyph(text[end]) && n++ == keep)
+            break;
+    }
+    return text.substr(0, end) + (dots ? "..." : "");
+}
 
 float Text::estimateHeight(const std::string& text, float fontSize, float width, bool wrap)
 {

@@ -1,5 +1,6 @@
 #pragma once
 // A text label.
+#include <cstddef>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -25,6 +26,10 @@ public:
 
     // Height in canvas units the text needs at this width, from the average glyph width of
     // the UI font (about 0.52 em); for sizing a text to its content without a renderer.
+    // Characters of UTF-8 text, and the text cut to at most `glyphs` characters, the last
+    // three of them "..." when anything was cut (and `glyphs` leaves room for them).
+    static std::size_t glyphCount(const std::string& text);
+    static std::string cut(const std::string& text, std::size_t glyphs);
     static float estimateHeight(const std::string& text, float fontSize, float width, bool wrap = true);
 };
 

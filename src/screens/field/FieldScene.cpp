@@ -26,6 +26,7 @@
 #include "presentation/Rotor_effects.h"
 #include "presentation/shadowLookAt.h"
 #include "recorder/FlightRecorder.h"
+#include "rotor/HardLanding.h"
 #include "screens/field/Field_menu.h"
 #include "screens/field/Heli_change.h"
 #include "storage/HeliName.h"
@@ -42,11 +43,14 @@ constexpr float listenerGain = 20.0f;
 constexpr float dopplerFactor = 0.5f;
 using engine::Scene;
 
-void addBox(Scene& scene, GameObject* parent, const char* name, const glm::vec3& localPos, const glm::vec3& size)
+// An airframe collider: a touch-down too fast for the skids is a crash.
+void addAirframeBox(Scene& scene, GameObject* parent, const char* name, const glm::vec3& localPos,
+                    const glm::vec3& size)
 {
     GameObject* o = scene.createObject(name, parent);
     o->transform().setLocalPosition(localPos);
     o->addComponent<engine::BoxCollider>()->setSize(size);
+    o->addComponent<HardLanding>()->body = parent->getComponent<engine::RigidBody>();
 }
 
 engine::RigidBody* addRotorBody(Scene& scene, const char* name, const char* tag, const HeliLayout& layout,
@@ -88,6 +92,10 @@ void fitLayout(HeliLayout& layout, const visuals::HeliVisual& v)
     layout.tailRotorHub = {tail.x, v.skidDepth + tail.y, tail.z};
 }
 
+// Degrees of view per 100 px of pinch (applied twice for a pinch of more than 5 px a frame): a
+// pinch across half of a 1280 px wide screen changes the view by about 30 degrees.
+constexpr float pinchZoomSpeed = 2.4f;
+
 } // namespace
 
 void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
@@ -119,6 +127,7 @@ void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
         pilot = visuals::buildPilotCamera(scene);
         look = pilot->addComponent<Camera_look>();
         look->camera = pilot->getComponent<engine::Camera>();
+        look->ZoomSpeed = pinchZoomSpeed;
         scene.createObject("Shadow_follower")->addComponent<shadowLookAt>();
     }
 
@@ -152,16 +161,16 @@ void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
     sensor->setHeight(0.03f);
     sensor->setCenter(layout.local(0.0f, layout.rotorHubHeight, 0.0f));
     const glm::vec3 fuselage = layout.fuselageSize;
-    addBox(scene, heli, "Fuselage_collider", layout.local(layout.fuselageCenterX, layout.fuselageCenterHeight, 0.0f),
+    addAirframeBox(scene, heli, "Fuselage_collider", layout.local(layout.fuselageCenterX, layout.fuselageCenterHeight, 0.0f),
            fuselage);
     const float skidHeight = 0.02f;
     for (float side : {-1.0f, 1.0f})
-        addBox(scene, heli, side < 0 ? "Skid_left" : "Skid_right",
+        addAirframeBox(scene, heli, side < 0 ? "Skid_left" : "Skid_right",
                layout.local(layout.fuselageCenterX, skidHeight * 0.5f, side * layout.skidHalfTrack),
                glm::vec3(layout.skidLength, skidHeight, 0.02f));
     const float boomStart = layout.fuselageCenterX + fuselage.x * 0.5f;
     const float boomLength = layout.tailRotorHub.x - boomStart;
-    addBox(scene, heli, "Boom_collider", layout.local(boomStart + boomLength * 0.5f, layout.tailRotorHub.y, 0.0f),
+    addAirframeBox(scene, heli, "Boom_collider", layout.local(boomStart + boomLength * 0.5f, layout.tailRotorHub.y, 0.0f),
            glm::vec3(boomLength, 0.04f, 0.04f));
 
     // The main rotor: visible model and collision body, hinged to the helicopter about its shaft.
@@ -196,6 +205,7 @@ void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
     controller->tusha = body;
     controller->rotor_model = &rotorModel->transform();
     controller->rotor_collider = &rotorCollider->transform();
+    controller->rotor_model_hinge = rotorModel->gameObject().getComponent<engine::HingeJoint>();
     controller->trotor = &chosen.tailRotor->transform();
     controller->trotor_center = &chosen.tailRotorHub->transform();
     if (!shown)

@@ -8,6 +8,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
 #include "flight/Heli_physics.h"
+#include "screens/field/DeviceStatusLine.h"
 #include "screens/field/JoyStick_trigger.h"
 #include "radio/SquareJoystick.h"
 
@@ -16,10 +17,18 @@ namespace ui = engine::ui;
 
 namespace {
 
+// Canvas units: the smallest text that stays legible on a phone-sized window.
+constexpr float minimumFontSize = 26.0f;
+
 SquareJoystick* addStick(engine::GameObject& parent, const char* name, ui::Anchor anchor, glm::vec2 position)
 {
     const float size = 240.0f;
     auto& stick = ui::addWidget<SquareJoystick>(parent, name, {anchor, position, {size, size}});
+    // The stick reads its centre from its pivot: move the pivot to the square's middle and
+    // leave the square where the anchor put it.
+    ui::RectTransform& areaRect = stick.rectTransform();
+    areaRect.anchoredPosition += (glm::vec2(0.5f) - areaRect.pivot) * areaRect.sizeDelta;
+    areaRect.pivot = glm::vec2(0.5f);
     auto* area = stick.gameObject().addComponent<ui::Image>();
     area->color = {0.10f, 0.13f, 0.17f, 0.45f};
     area->cornerRadius = 18.0f;
@@ -56,25 +65,38 @@ FlightHud buildFlightHud(engine::Scene& scene)
     hud.thrSlider = &throttle;
     auto& throttleLabel = ui::addWidget<ui::Text>(sticks, "thrSlider_label", {ui::Anchor::Left, {22, 130}, {150, 32}});
     throttleLabel.text = "Throttle";
-    throttleLabel.fontSize = 22.0f;
+    throttleLabel.fontSize = minimumFontSize;
 
-    auto& toggle = ui::addWidget<ui::Toggle>(canvas, "enableJoyStick", {ui::Anchor::TopLeft, {16, -14}, {300, 44}});
+    auto& toggle = ui::addWidget<ui::Toggle>(canvas, "enableJoyStick", {ui::Anchor::TopLeft, {16, -14}, {300, 52}});
     toggle.label = "On-screen sticks";
-    toggle.fontSize = 24.0f;
+    toggle.fontSize = minimumFontSize;
     hud.enableJoyStick = &toggle;
 
     auto& menu = ui::addWidget<ui::Button>(canvas, "Back", {ui::Anchor::TopRight, {-16, -14}, {150, 52}});
     menu.label = "Menu";
-    menu.fontSize = 24.0f;
+    menu.fontSize = minimumFontSize;
     hud.menuButton = &menu;
 
-    auto& readout = ui::addWidget<ui::Text>(canvas, "text", {ui::Anchor::Top, {0, -16}, {520, 36}});
-    readout.fontSize = 24.0f;
+    auto& readout = ui::addWidget<ui::Text>(canvas, "text", {ui::Anchor::Top, {0, -16}, {560, 40}});
+    readout.fontSize = 28.0f;
     readout.alignment = ui::HAlign::Center;
     hud.text = &readout;
-    auto& fps = ui::addWidget<ui::Text>(canvas, "fps_text", {ui::Anchor::TopLeft, {16, -62}, {200, 30}});
-    fps.fontSize = 20.0f;
+    auto& fps = ui::addWidget<ui::Text>(canvas, "fps_text", {ui::Anchor::TopLeft, {16, -72}, {200, 34}});
+    fps.fontSize = minimumFontSize;
     hud.fps_text = &fps;
+
+    // The connected devices, or the keys when there are none, at the foot between the sticks.
+    auto& backing = ui::addWidget<ui::Image>(canvas, "devices_backing", {ui::Anchor::Bottom, {0, 4}, {600, 38}});
+    backing.color = {0.05f, 0.07f, 0.09f, 0.6f};
+    backing.cornerRadius = 8.0f;
+    backing.raycastTarget = false;
+    auto& devices = ui::addWidget<ui::Text>(backing.gameObject(), "devices_text", {ui::Anchor::Stretch, {0, 0}, {0, 0}});
+    devices.fontSize = minimumFontSize;
+    devices.alignment = ui::HAlign::Center;
+    auto* status = canvas.addComponent<DeviceStatusLine>();
+    status->text = &devices;
+    status->backing = &backing;
+    hud.devices_text = &devices;
 
     auto* trigger = canvas.addComponent<JoyStick_trigger>();
     trigger->tr = &sticks.transform();

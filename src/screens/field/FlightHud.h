@@ -1,7 +1,7 @@
 #pragma once
 // The flight scene's on-screen controls: the two touch sticks and the throttle slider (shown
 // while the "On-screen sticks" toggle is on), the toggle itself, the menu button and the
-// rotor and frame-rate readouts.
+// rotor and frame-rate readouts, and the line naming the input devices.
 namespace engine {
 class Scene;
 namespace ui {
@@ -23,6 +23,7 @@ struct FlightHud {
     engine::ui::Button* menuButton = nullptr;
     engine::ui::Text* fps_text = nullptr;
     engine::ui::Text* text = nullptr;
+    engine::ui::Text* devices_text = nullptr;  // the connected devices, or the keys without one
 };
 
 FlightHud buildFlightHud(engine::Scene& scene);

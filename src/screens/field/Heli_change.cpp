@@ -11,7 +11,8 @@ std::function<void(engine::Transform*)> Heli_change::onTarget;
 void Heli_change::start()
 {
     LoadPrefs prefs("Field");
-    heliName = prefs.loadString("heliName", defaultHeliName);
+    // The checked name, as the flight flies it.
+    heliName = readHeliName();
     heli_number = -1.0f;
     for (size_t i = 0; i < Helis.size(); ++i) {
         if (Helis[i].find(heliName) != std::string::npos) {

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Toggle.h"
+#include "storage/HeliName.h"
 #include "storage/LoadPrefs.h"
 #include "storage/SavePrefs.h"
 
@@ -21,6 +22,8 @@ void Field_change::start()
     if (toggle_Logo600)
         toggle_Logo600->onValueChanged.addListener([this](bool on) { Toggle_Logo600_ValueChanged(on); });
 
+    // Without stored choices the ticks show the helicopter that the flight flies.
+    const std::string flown = readHeliName();
     LoadPrefs prefs("Field");
     bool field1 = prefs.loadBool("field_1", true);
     if (toggle1)
@@ -28,10 +31,10 @@ void Field_change::start()
     bool field2 = prefs.loadBool("field_2", false);
     if (toggle2)
         toggle2->setIsOn(field2);
-    bool goblin = prefs.loadBool("Goblin380", true);
+    bool goblin = prefs.loadBool("Goblin380", flown == "Goblin380");
     if (toggle_Goblin380)
         toggle_Goblin380->setIsOn(goblin);
-    bool logo = prefs.loadBool("Logo600", false);
+    bool logo = prefs.loadBool("Logo600", flown == "Logo600");
     if (toggle_Logo600)
         toggle_Logo600->setIsOn(logo);
     prefs.close();

@@ -1,5 +1,6 @@
 #include "screens/help/Help.h"
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
@@ -24,6 +25,24 @@ void Help::resizeScrollviews()
 {
     engine::Log::message("Resize_Scrollview");
     screens::fitScrollview(rect1, trRect1, conv);
+    if (rect2 || trRect2)
+        screens::fitScrollview(rect2, trRect2, conv);
+}
+
+void Help::Flying()
+{
+    if (setupPage)
+        setupPage->setActive(false);
+    if (flyingPage)
+        flyingPage->setActive(true);
+}
+
+void Help::Setup()
+{
+    if (flyingPage)
+        flyingPage->setActive(false);
+    if (setupPage)
+        setupPage->setActive(true);
 }
 
 void Help::Transmitter() { engine::SceneManager::loadScene("Transmitter"); }

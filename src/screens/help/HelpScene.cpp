@@ -1,5 +1,6 @@
 // "Help": how to set up a transmitter or gamepad, in a scroll view that follows the screen
-// height, with a button back to the transmitter setup.
+// height, with a button back to the transmitter setup; a second page "Flying" on the keys, the
+// flight modes, the readouts and what ends a flight.
 #include <string>
 #include <vector>
 
@@ -22,19 +23,24 @@ struct Section {
     const char* text;
 };
 
-const std::vector<Section>& sections()
+const std::vector<Section>& setupSections()
 {
     static const std::vector<Section> list{
         {"Connecting",
          "Connect your radio transmitter to the device with its USB cable, or through a USB simulator dongle, "
          "and switch the transmitter to its USB joystick or simulator mode if it has one. A USB or Bluetooth "
          "gamepad works the same way. The simulator sees the device as numbered input axes, Axis_1 to Axis_10; "
-         "the throttle of a second device shows as VBCthr. Connect the device before opening this screen."},
+         "the throttle of a second device shows as VBCthr. The line at the top right of the setup screen names "
+         "every connected device with its number of axes, and follows plugging in and out. Until a setup is "
+         "saved here, a gamepad flies at once in mode 2: left stick collective and throttle (up and down) and "
+         "rudder, right stick aileron and elevator."},
         {"Finding each stick",
-         "Move one stick at a time and watch the bars under \"Input axes\": the bar that moves belongs to that "
-         "stick. Choose that axis in the \"Input axis\" list of the channel it should drive: Pitch (collective), "
-         "Rudder (tail), Aileron (roll), Elevator (forward and back) and Throttle. The Output bar of the channel "
-         "then follows the stick."},
+         "Press Detect beside a channel and move that channel's stick from one end to the other within five "
+         "seconds: the axis that travels the most is chosen for it. Press Detect again to stop. You can also "
+         "move one stick at a time and watch the bars under \"Input axes\", then choose the axis that moves in "
+         "the \"Input axis\" list of the channel it should drive: Pitch (collective), Rudder (tail), Aileron "
+         "(roll), Elevator (forward and back) and Throttle. The Output bar of the channel then follows the "
+         "stick. A line above the buttons says when two channels read the same axis."},
         {"Centring",
          "Let the sticks rest at their centres and press \"Centre sticks\". Each channel's Centre box then holds "
          "the offset that makes the resting stick read zero, and the Output bars stand in the middle."},
@@ -57,7 +63,64 @@ const std::vector<Section>& sections()
     return list;
 }
 
+const std::vector<Section>& flyingSections()
+{
+    static const std::vector<Section> list{
+        {"Keys",
+         "Each key overrides its channel while held, with or without a transmitter: J and L aileron left and "
+         "right, I and K elevator forward and back, A and D rudder left and right; W full collective, Q 30 %, "
+         "X -20 %, S full negative. Space holds the throttle at zero (autorotation). R resets the model, "
+         "Escape returns to the menu, F11 switches full screen."},
+        {"Flight modes",
+         "The throttle picks the mode: up to 19 % autorotation (motor off), 21 to 60 % normal flight (the "
+         "governor holds 1700 rpm), 61 to 80 % idle-up 1 (2000 rpm), from 81 % idle-up 2 (2300 rpm); at exactly "
+         "20 % the mode stays as it was. These are the built-in values; each helicopter's are in Helicopter "
+         "settings. With nothing connected the throttle reads the middle, 50 %, and the rotor spools up: hold "
+         "Space to keep it still. Spool up with the collective near the middle."},
+        {"Zoom and reset",
+         "The camera stands at the pilot's place and turns to follow the model. Zoom in with = or the mouse "
+         "wheel up, out with - or the wheel down; two fingers pinch on a touch screen while the on-screen "
+         "sticks are off. The zoom is kept for the next flight. R puts the model back on the take-off spot."},
+        {"Readouts",
+         "At the top, rpm is the main rotor speed in revolutions per minute, pwm the motor's governor output in "
+         "percent (how hard the motor works to hold the speed) and THR the throttle in percent. FPS at the top "
+         "left is the frame rate, pictures per second. The line at the foot names the connected transmitter or "
+         "gamepad, or gives the keys when there is none."},
+        {"Strikes and hard landings",
+         "A main-rotor strike or a hard landing (over 4 m/s onto the ground) breaks the rotor away and "
+         "restarts the flight after 2 s."},
+        {"On-screen sticks",
+         "Switch on \"On-screen sticks\" at the top left to fly by touch or with the mouse: the left stick is "
+         "collective (up and down) and rudder (left and right), the right stick aileron and elevator. The "
+         "slider at the left edge is the throttle: in its lower half the motor is off, higher up it gives "
+         "normal flight and then the idle-ups."},
+    };
+    return list;
+}
+
 constexpr float viewWidth = 1040, textWidth = viewWidth - 24;  // less the list padding
+
+// One page: a titled scroll view of sections under `page`.
+ScrollView& addPage(engine::GameObject& page, const std::string& viewName, const char* title,
+                    const std::vector<Section>& sections)
+{
+    ScrollView& view = addScrollView(page, viewName, {Anchor::Left, {20, 0}, {viewWidth, referenceHeight - 50}},
+                                     ContentLayout::VerticalList);
+    view.color = Style::panel;
+    engine::GameObject& content = view.contentRect()->gameObject();
+
+    addTitle(content, title, {Anchor::StretchTop, {0, 0}, {0, 56}});
+    int n = 0;
+    for (const Section& s : sections) {
+        ++n;
+        addHeading(content, "Heading_" + std::to_string(n), s.heading, {Anchor::StretchTop, {0, 0}, {0, 40}});
+        float height = Text::estimateHeight(s.text, Style::textSize, textWidth) + 8;
+        auto& text = addLabel(content, "Text_" + std::to_string(n), s.text, {Anchor::StretchTop, {0, 0}, {0, height}});
+        text.wrap = true;
+        text.verticalAlignment = VAlign::Top;
+    }
+    return view;
+}
 
 } // namespace
 
@@ -66,24 +129,23 @@ void buildHelpScreen(engine::Scene& scene)
     engine::GameObject& screen = createScreen(scene);
     Help* help = screen.addComponent<Help>();
 
-    ScrollView& view = addScrollView(screen, "HelpText", {Anchor::Left, {20, 0}, {viewWidth, referenceHeight - 50}},
-                                     ContentLayout::VerticalList);
-    view.color = Style::panel;
-    engine::GameObject& content = view.contentRect()->gameObject();
+    const Placement whole{Anchor::Stretch, {0, 0}, {0, 0}};
+    const Placement pageButton{Anchor::Right, {-20, 110}, {180, 84}};
+    engine::GameObject& setup = engine::ui::createUiObject(screen, "Page_setup", whole);
+    ScrollView& setupView = addPage(setup, "HelpText", "Setting up a transmitter or gamepad", setupSections());
+    addButton(setup, "Flying", "Flying", pageButton, [help] { help->Flying(); });
 
-    addTitle(content, "Setting up a transmitter or gamepad", {Anchor::StretchTop, {0, 0}, {0, 56}});
-    int n = 0;
-    for (const Section& s : sections()) {
-        ++n;
-        addHeading(content, "Heading_" + std::to_string(n), s.heading, {Anchor::StretchTop, {0, 0}, {0, 40}});
-        float height = Text::estimateHeight(s.text, Style::textSize, textWidth) + 8;
-        auto& text = addLabel(content, "Text_" + std::to_string(n), s.text, {Anchor::StretchTop, {0, 0}, {0, height}});
-        text.wrap = true;
-        text.verticalAlignment = VAlign::Top;
-    }
+    engine::GameObject& flying = engine::ui::createUiObject(screen, "Page_flying", whole);
+    ScrollView& flyingView = addPage(flying, "FlyingText", "Flying", flyingSections());
+    addButton(flying, "Setup", "Setup", pageButton, [help] { help->Setup(); });
+    flying.setActive(false);
 
-    help->rect1 = &view.rectTransform();
-    help->trRect1 = &view.transform();
+    help->rect1 = &setupView.rectTransform();
+    help->trRect1 = &setupView.transform();
+    help->rect2 = &flyingView.rectTransform();
+    help->trRect2 = &flyingView.transform();
+    help->setupPage = &setup;
+    help->flyingPage = &flying;
     help->conv = screen.transform().parent()->gameObject().getComponent<RectTransform>();
 
     addButton(screen, "Transmitter", "Back", {Anchor::Right, {-20, 0}, {180, 84}}, [help] { help->Transmitter(); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
 
 #include "engine/Input.h"
@@ -9,14 +10,19 @@
 #include "engine/NumberText.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "radio/ChannelShaping.h"
+#include "radio/DeviceStatus.h"
 
 namespace {
 
+using engine::ui::Button;
 using engine::ui::Dropdown;
 using engine::ui::InputField;
 using engine::ui::Slider;
@@ -62,6 +68,21 @@ const std::array<Channel, 5>& channels()
     return table;
 }
 
+constexpr float glyphWidthEm = 0.52f;  // the UI font's average glyph width
+
+// Names and Detect buttons of the channels, in the same order.
+struct ChannelName {
+    const char* title;
+    Button* T::*detect;
+};
+constexpr std::array<ChannelName, 5> channelNames{{
+    {"Pitch", &T::detect_p},
+    {"Rudder", &T::detect_r},
+    {"Aileron", &T::detect_a},
+    {"Elevator", &T::detect_e},
+    {"Throttle", &T::detect_t},
+}};
+
 // CalibrateMinMax visits the channels as pitch, elevator, aileron, rudder, throttle.
 constexpr std::array<int, 5> captureOrder{0, 3, 2, 1, 4};
 
@@ -93,7 +114,7 @@ std::string intText(std::int32_t value) { return std::to_string(value); }
 
 } // namespace
 
-Transmitter::Transmitter()
+Transmitter::Transmitter() : detector_(axisOptions().size())
 {
     // The screen's starting expo, also the expo defaults of loading.
     exp_p = 0;
@@ -140,6 +161,9 @@ void Transmitter::start()
     }
     Load();
     writeCentreAndEndFields();
+    deviceMapping_ = loadedMapping_;
+    followDevices();
+    showMessages();
 }
 
 void Transmitter::Load()
@@ -151,7 +175,7 @@ void Transmitter::Load()
             fallbacks.*c.axis = d->captionText();
         fallbacks.*c.exp = this->*c.exp;
     }
-    static_cast<TransmitterProfile&>(*this) = TransmitterProfile::load(fallbacks);
+    static_cast<TransmitterProfile&>(*this) = TransmitterProfile::load(fallbacks, &axisNamesStored_);
 
     for (const Channel& c : channels()) {
         if (Dropdown* d = this->*c.selector) {
@@ -163,6 +187,7 @@ void Transmitter::Load()
             t->setIsOn(!(this->*c.rev > 0.0f));
         setText(this->*c.expField, intText(this->*c.exp));
     }
+    loadedMapping_ = shownMapping();
 }
 
 void Transmitter::writeCentreAndEndFields()
@@ -185,9 +210,17 @@ void Transmitter::writeEndFields()
 void Transmitter::update()
 {
     // 1. Raw bars.
-    for (const RawBar& b : rawBars())
+    std::array<float, 11> raw{};
+    for (size_t i = 0; i < rawBars().size(); ++i) {
+        const RawBar& b = rawBars()[i];
+        raw[i] = engine::Input::getAxisRaw(b.axis);
         if (Slider* s = this->*b.bar)
-            s->setValue(engine::Input::getAxisRaw(b.axis));
+            s->setValue(raw[i]);
+    }
+    // Devices and detection: a picked axis is in the selector before it is read below.
+    if (engine::Input::devicesChanged() != devicesSeen_ || !devicesShown_)
+        followDevices();
+    runDetection(raw.data());
 
     for (const Channel& c : channels()) {
         // 2. Axis names from the selectors.
@@ -240,6 +273,8 @@ void Transmitter::update()
             s->setValue(this->*c.value);
     }
 
+    showMessages();
+
     // 10. Telemetry of the raw bars.
     timer += engine::Time::fixedDeltaTime();
     if (TrLogger) {
@@ -288,8 +323,141 @@ void Transmitter::ResetMinMax()
 
 void Transmitter::Save() { TransmitterProfile::save(); }
 
+TransmitterProfile Transmitter::shownMapping() const
+{
+    TransmitterProfile mapping;
+    for (const Channel& c : channels()) {
+        if (Dropdown* d = this->*c.selector)
+            mapping.*c.axis = d->captionText();
+        if (Toggle* t = this->*c.revToggle)
+            mapping.*c.rev = t->isOn() ? -1.0f : 1.0f;
+    }
+    return mapping;
+}
+
+bool Transmitter::sameMapping(const TransmitterProfile& a, const TransmitterProfile& b) const
+{
+    for (const Channel& c : channels())
+        if (a.*c.axis != b.*c.axis || (a.*c.rev > 0.0f) != (b.*c.rev > 0.0f))
+            return false;
+    return true;
+}
+
+void Transmitter::showMapping(const TransmitterProfile& mapping)
+{
+    for (const Channel& c : channels()) {
+        if (Dropdown* d = this->*c.selector) {
+            int index = d->indexOf(mapping.*c.axis);
+            if (index >= 0)
+                d->setValue(index);
+        }
+        if (Toggle* t = this->*c.revToggle)
+            t->setIsOn(!(mapping.*c.rev > 0.0f));
+    }
+}
+
+void Transmitter::followDevices()
+{
+    devicesSeen_ = engine::Input::devicesChanged();
+    devicesShown_ = true;
+    if (devices_text) {
+        // The list alone when "Connected: " would not fit, cut when even that is too long.
+        const std::string list = describeDevices(engine::Input::devices());
+        const float width = devices_text->rectTransform().rect().width();
+        const auto fits = static_cast<size_t>(std::max(0.0f, width / (devices_text->fontSize * glyphWidthEm)));
+        std::string line = list.empty() ? noDeviceText : "Connected: " + list;
+        if (engine::ui::Text::glyphCount(line) > fits)
+            line = engine::ui::Text::cut(list, fits);
+        devices_text->text = line;
+    }
+    // Without a saved setup, a gamepad's sticks start in the gamepad layout; a mapping the
+    // user has changed stays.
+    if (axisNamesStored_ || !sameMapping(shownMapping(), deviceMapping_))
+        return;
+    const engine::InputDevice* first = engine::Input::device(0);
+    TransmitterProfile next = loadedMapping_;
+    next.applyDeviceLayout(first && first->gameController, loadedMapping_);
+    if (sameMapping(next, deviceMapping_))
+        return;
+    deviceMapping_ = next;
+    showMapping(next);
+}
+
+void Transmitter::Detect(int channel)
+{
+    if (channel < 0 || channel >= static_cast<int>(channelNames.size()))
+        return;
+    const std::string title = channelNames[static_cast<size_t>(channel)].title;
+    if (channel == detectChannel_) {
+        detector_.cancel();
+        detectChannel_ = -1;
+        detectMessage_ = "Detection for " + title + " cancelled";
+    } else {
+        detector_.start();
+        detectChannel_ = channel;
+        detectMessage_ = "Move the stick for " + title + " now";
+    }
+    showMessages();
+}
+
+void Transmitter::runDetection(const float* raw)
+{
+    detector_.observe(raw, engine::Time::deltaTime());
+    if (detectChannel_ < 0)
+        return;
+    const Channel& c = channels()[static_cast<size_t>(detectChannel_)];
+    const std::string title = channelNames[static_cast<size_t>(detectChannel_)].title;
+    switch (detector_.state()) {
+    case AxisDetector::State::Listening:
+        detectMessage_ = "Move the stick for " + title + " now, end to end (" +
+                         std::to_string(static_cast<int>(std::ceil(detector_.remaining()))) + " s)";
+        return;
+    case AxisDetector::State::Picked: {
+        const std::string& axis = axisOptions()[static_cast<size_t>(detector_.picked())];
+        if (Dropdown* d = this->*c.selector)
+            d->setValue(d->indexOf(axis));
+        detectMessage_ = title + " now reads " + axis;
+        engine::Log::message("Transmitter - " + title + " detected on " + axis);
+        break;
+    }
+    case AxisDetector::State::TimedOut:
+        detectMessage_ = "No stick moved far enough for " + title + ": press Detect and move it end to end";
+        break;
+    case AxisDetector::State::Idle:
+        break;
+    }
+    detectChannel_ = -1;
+}
+
+void Transmitter::showMessages()
+{
+    for (size_t i = 0; i < channelNames.size(); ++i)
+        if (Button* b = this->*channelNames[i].detect)
+            b->label = static_cast<int>(i) == detectChannel_ ? cancelLabel : detectLabel;
+    if (!detect_text)
+        return;
+    // Channels that share an axis, each pair once.
+    std::string shared;
+    for (size_t i = 0; i < channels().size(); ++i)
+        for (size_t j = i + 1; j < channels().size(); ++j) {
+            const std::string& axis = this->*channels()[i].axis;
+            if (axis != this->*channels()[j].axis)
+                continue;
+            shared += (shared.empty() ? "" : "; ") + std::string(channelNames[i].title) + " and " +
+                      channelNames[j].title + " both read " + axis;
+        }
+    std::string text = detectMessage_;
+    if (!shared.empty())
+        text += (text.empty() ? "" : ". ") + shared;
+    const float width = detect_text->rectTransform().rect().width();
+    detect_text->text =
+        engine::ui::Text::cut(text, static_cast<size_t>(std::max(0.0f, width / (detect_text->fontSize * glyphWidthEm))));
+}
+
 void Transmitter::leave(const char* message, const char* scene)
 {
+    detector_.cancel();
+    detectChannel_ = -1;
     engine::Log::message(message);
     back = true;
     // A failure of either step is logged; the profile is still saved and the screen left.

@@ -13,6 +13,15 @@
 // The raw bars are also recorded to the telemetry table "TrLogger" (Logs/TrLogger.txt), one
 // row per 0.01 s of summed physics steps, columns time;Ail;Elev;Thro;Gyro;Pitch;Rud;Axis7;Axis8
 // holding the bars Axis_1..Axis_8 whatever the channel mapping.
+//
+// Beside the setup itself: a line naming the connected input devices, live; a Detect button
+// per channel (detect_p .. detect_t) that asks for that channel's stick to be moved and selects
+// the axis that travels the most (radio/AxisDetector.h), as if chosen in the selector; a second
+// press of a Detect button, or leaving, cancels it. A message line gives the detection's
+// progress and result and names channels that share an axis. While "userPrefs" holds no axis
+// names, a game controller in slot 0 starts the selectors and reverse switches in the gamepad
+// layout (TransmitterProfile::applyGamepadLayout), and they follow plugging as long as the user
+// has not changed them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,10 +29,13 @@
 
 #include "engine/Component.h"
 #include "logging/Logger.h"
+#include "radio/AxisDetector.h"
 #include "radio/TransmitterProfile.h"
 
 namespace engine::ui {
+class Button;
 class Dropdown;
+class Text;
 class InputField;
 class Slider;
 class Toggle;
@@ -89,6 +101,15 @@ public:
     engine::ui::InputField* t_center = nullptr;
     engine::ui::InputField* t_max = nullptr;
 
+    // Detect buttons: pitch, rudder, aileron, elevator, throttle.
+    engine::ui::Button* detect_p = nullptr;
+    engine::ui::Button* detect_r = nullptr;
+    engine::ui::Button* detect_a = nullptr;
+    engine::ui::Button* detect_e = nullptr;
+    engine::ui::Button* detect_t = nullptr;
+    engine::ui::Text* devices_text = nullptr;  // the connected input devices
+    engine::ui::Text* detect_text = nullptr;   // detection progress and result, shared axes
+
     // Calibrated readings (reading + centre offset), axis units.
     float Pitch_tr = 0.0f;
     float Rudder_tr = 0.0f;
@@ -126,6 +147,16 @@ public:
     // Save and go to "Main_menu" / "Help".
     void Back();
     void Help();
+    // Starts detecting the axis of a channel (0 pitch, 1 rudder, 2 aileron, 3 elevator,
+    // 4 throttle), or cancels the detection of that channel when it is running.
+    void Detect(int channel);
+    // The channel being detected, or -1.
+    int detecting() const { return detectChannel_; }
+    const AxisDetector& detector() const { return detector_; }
+
+    static constexpr const char* detectLabel = "Detect";
+    static constexpr const char* cancelLabel = "Cancel";
+    static constexpr const char* noDeviceText = "No transmitter or gamepad connected: plug one in";
 
     static float Expo(float tr_signal, std::int32_t expo);
     static float GetSign(float numb);
@@ -137,4 +168,19 @@ private:
     void leave(const char* message, const char* scene);
     void writeCentreAndEndFields();
     void writeEndFields();
+    void followDevices();
+    void runDetection(const float* raw);
+    void showMessages();
+    void showMapping(const TransmitterProfile& mapping);
+    TransmitterProfile shownMapping() const;
+    bool sameMapping(const TransmitterProfile& a, const TransmitterProfile& b) const;
+
+    AxisDetector detector_;
+    int detectChannel_ = -1;
+    std::string detectMessage_;          // the last detection's prompt or result
+    bool axisNamesStored_ = true;        // "userPrefs" held axis names at start
+    TransmitterProfile loadedMapping_;   // axes and reverse factors as loaded
+    TransmitterProfile deviceMapping_;   // the built-in mapping last shown for the devices
+    unsigned long devicesSeen_ = 0;      // Input::devicesChanged() at the last look
+    bool devicesShown_ = false;
 };

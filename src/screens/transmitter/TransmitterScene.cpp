@@ -6,6 +6,7 @@
 #include "screens/ScreenScenes.h"
 #include "screens/ScreenWidgets.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -25,9 +26,10 @@ struct Column {
     float x;
     float width;
 };
-constexpr Column nameColumn{20, 130};
-constexpr Column axisColumn{160, 170};
-constexpr Column outputColumn{345, 210};
+constexpr Column nameColumn{20, 120};
+constexpr Column axisColumn{145, 150};
+constexpr Column detectColumn{300, 118};
+constexpr Column outputColumn{428, 130};
 constexpr Column reverseColumn{570, 150};
 constexpr Column expoColumn{735, 100};
 constexpr Column minColumn{850, 120};
@@ -36,7 +38,8 @@ constexpr Column maxColumn{1120, 120};
 
 constexpr float headerTop = 66, headerHeight = 34;
 constexpr float firstRowTop = 104, rowStep = 60, rowHeight = 52;
-constexpr float rawTitleTop = 404, rawTop = 438, rawStep = 38, rawHeight = 32;
+constexpr float rawTitleTop = 400, rawTop = 434, rawStep = 36, rawHeight = 32;
+constexpr float messageTop = 578, messageHeight = 36;
 constexpr float rawColumnWidth = 410, rawLabelWidth = 110, rawBarWidth = 280;
 constexpr int rawRows = 4;
 
@@ -47,6 +50,8 @@ struct ChannelWidgets {
     const char* id;  // name stem of the row's labels
     Dropdown* Transmitter::*selector;
     const char* selectorName;
+    Button* Transmitter::*detect;
+    const char* detectName;
     Slider* Transmitter::*bar;
     const char* barName;
     Toggle* Transmitter::*reverse;
@@ -63,15 +68,15 @@ const std::array<ChannelWidgets, 5>& channelRows()
 {
     using T = Transmitter;
     static const std::array<ChannelWidgets, 5> rows{{
-        {"Pitch", "pitch", &T::Dropdown_pitch, "Dropdown_pitch", &T::Slider_1, "Slider_1", &T::rev_p_t, "rev_p_t",
+        {"Pitch", "pitch", &T::Dropdown_pitch, "Dropdown_pitch", &T::detect_p, "detect_p", &T::Slider_1, "Slider_1", &T::rev_p_t, "rev_p_t",
          &T::exp_p_f, "exp_p_f", &T::p_min, &T::p_center, &T::p_max, "p"},
-        {"Rudder", "rudder", &T::Dropdown_rudder, "Dropdown_rudder", &T::Slider_2, "Slider_2", &T::rev_r_t, "rev_r_t",
+        {"Rudder", "rudder", &T::Dropdown_rudder, "Dropdown_rudder", &T::detect_r, "detect_r", &T::Slider_2, "Slider_2", &T::rev_r_t, "rev_r_t",
          &T::exp_r_f, "exp_r_f", &T::r_min, &T::r_center, &T::r_max, "r"},
-        {"Aileron", "aileron", &T::Dropdown_aileron, "Dropdown_aileron", &T::Slider_3, "Slider_3", &T::rev_a_t,
+        {"Aileron", "aileron", &T::Dropdown_aileron, "Dropdown_aileron", &T::detect_a, "detect_a", &T::Slider_3, "Slider_3", &T::rev_a_t,
          "rev_a_t", &T::exp_a_f, "exp_a_f", &T::a_min, &T::a_center, &T::a_max, "a"},
-        {"Elevator", "elevator", &T::Dropdown_elevator, "Dropdown_elevator", &T::Slider_4, "Slider_4", &T::rev_e_t,
+        {"Elevator", "elevator", &T::Dropdown_elevator, "Dropdown_elevator", &T::detect_e, "detect_e", &T::Slider_4, "Slider_4", &T::rev_e_t,
          "rev_e_t", &T::exp_e_f, "exp_e_f", &T::e_min, &T::e_center, &T::e_max, "e"},
-        {"Throttle", "throttle", &T::Dropdown_Throttle, "Dropdown_Throttle", &T::Slider_Throttle, "Slider_Throttle",
+        {"Throttle", "throttle", &T::Dropdown_Throttle, "Dropdown_Throttle", &T::detect_t, "detect_t", &T::Slider_Throttle, "Slider_Throttle",
          &T::rev_t_t, "rev_t_t", &T::exp_t_f, "exp_t_f", &T::t_min, &T::t_center, &T::t_max, "t"},
     }};
     return rows;
@@ -90,7 +95,11 @@ void buildTransmitterScreen(engine::Scene& scene)
     engine::GameObject& screen = createScreen(scene);
     Transmitter* tr = screen.addComponent<Transmitter>();
 
-    addTitle(screen, "Transmitter setup", {Anchor::TopLeft, {20, -10}, {700, 50}});
+    addTitle(screen, "Transmitter setup", {Anchor::TopLeft, {20, -10}, {370, 50}});
+    auto& devices = addLabel(screen, "devices_text", "", {Anchor::TopRight, {-20, -16}, {860, 40}});
+    devices.alignment = HAlign::Right;
+    devices.color = Style::heading;
+    tr->devices_text = &devices;
 
     const struct {
         const char* name;
@@ -112,6 +121,9 @@ void buildTransmitterScreen(engine::Scene& scene)
         auto& selector = addWidget<Dropdown>(screen, row.selectorName, cell(axisColumn, top, rowHeight));
         selector.fontSize = Style::textSize;
         tr->*row.selector = &selector;
+        const int channel = static_cast<int>(&row - channelRows().data());
+        tr->*row.detect = &addButton(screen, row.detectName, Transmitter::detectLabel, cell(detectColumn, top, rowHeight),
+                                     [tr, channel] { tr->Detect(channel); });
         tr->*row.bar = &addBar(screen, row.barName, cell(outputColumn, top + 12, rowHeight - 24));
         tr->*row.reverse = &addToggle(screen, row.reverseName, "Reverse", cell(reverseColumn, top, rowHeight));
         tr->*row.expo = &addField(screen, row.expoName, cell(expoColumn, top, rowHeight), ContentType::IntegerNumber);
@@ -132,6 +144,10 @@ void buildTransmitterScreen(engine::Scene& scene)
         tr->*rawBarFields[i] =
             &addBar(screen, axes[i], {Anchor::TopLeft, {x + rawLabelWidth, -(y + 6)}, {rawBarWidth, rawHeight - 12}});
     }
+
+    auto& message = addLabel(screen, "detect_text", "", {Anchor::TopLeft, {20, -messageTop}, {1240, messageHeight}});
+    message.color = Style::title;
+    tr->detect_text = &message;
 
     // Bottom row: calibration, then leaving.
     constexpr float bottom = 20, height = 80;

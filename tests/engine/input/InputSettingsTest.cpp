@@ -131,3 +131,18 @@ TEST_F(InputSettingsFile, ShippedFileLiesNextToTheExecutableAndMatchesTheBuiltIn
         EXPECT_EQ(s->invert, b.invert) << b.name;
     }
 }
+
+TEST_F(InputSettingsFile, InstalledProgramReadsTheFileFromItsSharedFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path bin = dir.path() / "bin";
+    fs::create_directories(bin);
+    const std::string beside = (bin / InputSettings::fileName).string();
+    const std::string installed = (dir.path() / "share" / "helisim" / InputSettings::fileName).string();
+
+    EXPECT_EQ(InputSettings::pathBeside(bin), beside);  // neither: the warning names the usual place
+    dir.write("share/helisim/input-settings.txt", "Axis_1 = joystick axis=3\n");
+    EXPECT_EQ(InputSettings::pathBeside(bin), installed);
+    dir.write("bin/input-settings.txt", "Axis_1 = joystick axis=4\n");
+    EXPECT_EQ(InputSettings::pathBeside(bin), beside);  // a file beside the program comes first
+}

@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiOps.h"
@@ -200,4 +201,24 @@ TEST(Slider, ValueFromCodeAndFromThePointer)
     pointerUp(3, {120, 150});
     EXPECT_FALSE(setSlider("thr", 0));
     EXPECT_FLOAT_EQ(s->value(), 1);
+}
+
+TEST(TextCut, LongTextEndsInDotsWithinItsCharacters)
+{
+    struct Case {
+        const char* text;
+        std::size_t glyphs;
+        const char* cut;
+    };
+    const Case cases[] = {
+        {"Taranis", 7, "Taranis"},
+        {"Taranis X9D", 7, "Tara..."},
+        {"Übung Fernsteuerung", 8, "Übung..."},  // counted in characters, not bytes
+        {"abc", 2, "ab"},
+        {"abcdef", 3, "..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::ui::Text::cut(c.text, c.glyphs), c.cut) << c.text;
+        EXPECT_LE(engine::ui::Text::glyphCount(engine::ui::Text::cut(c.text, c.glyphs)), c.glyphs) << c.text;
+    }
 }
