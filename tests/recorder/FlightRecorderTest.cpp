@@ -156,6 +156,28 @@ TEST_F(FlightRecorderTest, AScriptedFlightWithAStrikeAndTheReloadReplaysExactly)
     }
 }
 
+// A climb and a dive into the ground: the flight ends as a hard landing, not a rotor strike, and
+// replays exactly through the strike that follows.
+TEST_F(FlightRecorderTest, AHardLandingIsToldFromARotorStrike)
+{
+    app::HeadlessSim sim;
+    ASSERT_TRUE(sim.startFlight(false));
+    const Heli_physics* first = sim.flight();
+    for (int frame = 0; frame < 60 * 20 && sim.flight() == first; ++frame) {
+        app::Sticks sticks;
+        sticks.throttle = 0.6f;
+        const float t = first->timer;
+        sticks.collective = t < 8.0f ? 0.0f : t < 8.5f ? 1.0f : -1.0f;
+        app::HeadlessSim::setSticks(sticks);
+        sim.frame(frameTime);
+    }
+    ASSERT_NE(sim.flight(), first) << "no reload after the crash";
+    ASSERT_EQ(recorder::listFlights().size(), 1u);  // the new flight records from its first step
+    const Recording r = read(recorder::listFlights().at(0));
+    EXPECT_EQ(r.end, FlightEnd::HardLanding);
+    EXPECT_TRUE(app::replayFlight(r).exact);
+}
+
 // A replay between flights leaves every process-wide value as it found it.
 TEST_F(FlightRecorderTest, AReplayChangesNothingTheNextFlightStartsFrom)
 {
