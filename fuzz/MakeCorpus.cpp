@@ -1,7 +1,8 @@
 // Writes the seed inputs of the fuzz targets with the program's own writers:
 //   fuzz-corpus <corpus folder>
 // makes <corpus folder>/<target>/<seed> for the targets prefs, numbers, profile, transmitter,
-// script and recording (a second of recorded flight, whole, cut short and of an older program).
+// flight, script and recording (a second of recorded flight, whole, cut short and of an older
+// program).
 // Settings files are written in the C and the decimal comma locale.
 #include <array>
 #include <clocale>
@@ -147,7 +148,7 @@ int main(int argc, char** argv)
         return 1;
     const fs::path data = pattern;
     fs::current_path(data);
-    for (const char* target : {"prefs", "numbers", "profile", "transmitter", "script", "recording"})
+    for (const char* target : {"prefs", "numbers", "profile", "transmitter", "flight", "script", "recording"})
         fs::remove_all(corpus / target);  // every seed is made here
 
     std::set<std::string> values;
@@ -186,6 +187,10 @@ int main(int argc, char** argv)
             if (name == "userPrefs")
                 writeSeed(corpus / "transmitter", name + "-" + tag + ".txt", bytes);
         }
+        // The flight target's input: profile, gains and userPrefs joined by 0x1E.
+        const std::string userPrefs = readAll(data / "settings/userPrefs.txt");
+        writeSeed(corpus / "flight", "defaults-" + tag + ".txt", profile + '\x1E' + gains + '\x1E' + userPrefs);
+        writeSeed(corpus / "flight", "editor-" + tag + ".txt", editorProfile + '\x1E' + gains);
     }
     for (const std::string& value : values)
         writeSeed(corpus / "numbers", "value-" + seedName(value) + ".txt", value);

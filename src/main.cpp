@@ -1,12 +1,16 @@
 // The simulator's entry point: the window front-end with the UI (and the advert overlay over
 // it), input and sound layers.
 #include <clocale>
+#include <csignal>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/Scenes.h"
 #include "desktop/AdOverlay.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "platform/Frontend.h"
 #include "platform/ImGuiLayer.h"
@@ -16,11 +20,25 @@
 int main()
 {
     std::setlocale(LC_ALL, "");
+    // A write past a file-size limit then fails like one on a full disk (and is reported as
+    // such) instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     app::registerScenes();
 
     engine::Frontend frontend;
-    if (!frontend.init())
+    std::string failure;
+    const int capture = engine::Log::addCallback([&failure](const std::string& condition, const std::string&,
+                                                            engine::LogType type) {
+        if (type == engine::LogType::Error && failure.empty())
+            failure = condition;
+    });
+    const bool opened = frontend.init();
+    engine::Log::removeCallback(capture);
+    if (!opened) {
+        std::fprintf(stderr, "helisim: found no display to open the window on (%s)\n",
+                     failure.empty() ? "unknown reason" : failure.c_str());
         return 1;
+    }
     // The UI first: it keeps typing into a text field from reaching the keys.
     auto ui = std::make_shared<engine::ImGuiLayer>(frontend.window(), frontend.glContext());
     ui->addOverlay(app::drawAdOverlay);

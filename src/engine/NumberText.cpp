@@ -42,8 +42,10 @@ void setError(std::string* error, std::string text)
         *error = std::move(text);
 }
 
+// With `strictGroups` a group separator stands only after a first group of one to three digits
+// and between groups of exactly three ("1.234.567"); otherwise it may follow any digit.
 std::optional<float> parseWith(std::string_view input, std::string_view decimal, std::string_view group,
-                               std::string* error)
+                               bool strictGroups, std::string* error)
 {
     std::string_view text = trimmed(input);
     const std::string notANumber = "input string is not a number";
@@ -66,14 +68,27 @@ std::optional<float> parseWith(std::string_view input, std::string_view decimal,
 
     std::string intDigits;
     std::string fracDigits;
+    std::size_t groupDigits = 0;  // digits since the last group separator (or the start)
+    bool grouped = false;
     while (i < text.size()) {
         if (isDigit(text[i])) {
             intDigits += text[i++];
+            ++groupDigits;
         } else if (!group.empty() && !intDigits.empty() && text.substr(i, group.size()) == group) {
+            if (strictGroups && (grouped ? groupDigits != 3 : groupDigits > 3)) {
+                setError(error, notANumber);
+                return std::nullopt;
+            }
             i += group.size();
+            grouped = true;
+            groupDigits = 0;
         } else {
             break;
         }
+    }
+    if (strictGroups && grouped && groupDigits != 3) {
+        setError(error, notANumber);
+        return std::nullopt;
     }
     if (!decimal.empty() && text.substr(i, decimal.size()) == decimal) {
         i += decimal.size();
@@ -186,12 +201,12 @@ std::string NumberText::formatInvariant(float value)
 
 std::optional<float> NumberText::parseFloat(std::string_view text, std::string* error)
 {
-    return parseWith(text, decimalSeparator(), groupSeparator(), error);
+    return parseWith(text, decimalSeparator(), groupSeparator(), true, error);
 }
 
 std::optional<float> NumberText::parseInvariantFloat(std::string_view text, std::string* error)
 {
-    return parseWith(text, ".", ",", error);
+    return parseWith(text, ".", ",", false, error);
 }
 
 std::optional<std::int32_t> NumberText::parseInt(std::string_view input, std::string* error)

@@ -8,7 +8,9 @@
 // digits: 600, 0.02, 0.7, 5E-05, 1.2E+07. Non-finite values are "NaN", "Infinity", "-Infinity".
 //
 // Read form of a float: optional white space around it, optional sign, digits that may hold the
-// locale's digit-group separator, an optional fraction after the locale's decimal separator and
+// locale's digit-group separator (only after a first group of one to three digits and between
+// groups of exactly three: "1.234" but not "0.02" in a decimal-comma locale), an optional
+// fraction after the locale's decimal separator and
 // an optional exponent (e or E, optional sign, digits); or NaN / Infinity in any letter case.
 // Magnitudes beyond the float range read as infinity, tiny ones as zero.
 // Read form of a 32-bit int: optional white space around it, optional sign, decimal digits;
@@ -31,7 +33,8 @@ public:
 
     // Current locale. On failure returns nothing and, if `error` is given, sets it to a description.
     static std::optional<float> parseFloat(std::string_view text, std::string* error = nullptr);
-    // "." decimal separator, "," digit-group separator (ignored), whatever the locale.
+    // "." decimal separator, "," digit-group separator (ignored wherever it follows a digit),
+    // whatever the locale.
     static std::optional<float> parseInvariantFloat(std::string_view text, std::string* error = nullptr);
     static std::optional<std::int32_t> parseInt(std::string_view text, std::string* error = nullptr);
     // "True" or "False" in any letter case, blanks around allowed.

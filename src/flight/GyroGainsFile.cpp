@@ -1,8 +1,10 @@
 #include "flight/GyroGainsFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "flight/Settings_of_helis.h"
 #include "storage/LoadPrefs.h"
 #include "storage/SavePrefs.h"
@@ -33,8 +35,37 @@ GyroGainsFile GyroGainsFile::load(const std::string& heliName, const GyroGainsFi
     gains.kI_cyclic = read("kI_cyclic", fallbacks.kI_cyclic);
     gains.kP_ail = read("kP_ail", fallbacks.kP_ail);
     gains.kP_elev = read("kP_elev", fallbacks.kP_elev);
+    gains.clampToRanges(heliName);
     prefs.close();
     return gains;
+}
+
+bool GyroGainsFile::clampToRanges(const std::string& heliName)
+{
+    const std::string file = std::string(folder) + "/" + fileName(heliName) + ".txt";
+    const struct {
+        const char* key;
+        float GyroGainsFile::*field;
+        Range range;
+    } gains[] = {
+        {"kI_rud", &GyroGainsFile::kI_rud, kI_rudRange},       {"kP_rud", &GyroGainsFile::kP_rud, kP_rudRange},
+        {"kI_cyclic", &GyroGainsFile::kI_cyclic, kI_cyclicRange}, {"kP_elev", &GyroGainsFile::kP_elev, kP_elevRange},
+        {"kP_ail", &GyroGainsFile::kP_ail, kP_ailRange},
+    };
+    bool changed = false;
+    for (const auto& g : gains) {
+        float& value = this->*g.field;
+        if (value >= g.range.minValue && value <= g.range.maxValue)
+            continue;
+        const float inRange = std::isnan(value) ? g.range.minValue : std::clamp(value, g.range.minValue, g.range.maxValue);
+        engine::Log::warning(file + ": " + g.key + " " + engine::NumberText::format(value) + " is outside " +
+                             engine::NumberText::format(g.range.minValue) + ".." +
+                             engine::NumberText::format(g.range.maxValue) + "; " +
+                             engine::NumberText::format(inRange) + " is used");
+        value = inRange;
+        changed = true;
+    }
+    return changed;
 }
 
 void GyroGainsFile::save(const std::string& heliName) const

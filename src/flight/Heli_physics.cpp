@@ -179,9 +179,9 @@ void Heli_physics::Load()
             applySky(sky1);
         if (field.loadBool("field_2", false))
             applySky(sky2);
+        heliName = readHeliName(field);
         field.close();
     }
-    heliName = readHeliName();
 
     Log::message("Heliphisics - load Transmitter prefs");
     tx = TransmitterProfile::load(TransmitterProfile{}, &axisNamesStored);
@@ -203,8 +203,8 @@ void Heli_physics::Load()
     savePrefs();
 }
 
-// Values that would make the model divide by zero or fly NaN fall back to the built-in set,
-// once at load, with a message naming the file and key.
+// Transmitter values that would make the model divide by zero or fly NaN fall back to the
+// built-in set, once at load, with a message naming the file and key.
 void Heli_physics::applyProfile()
 {
     enum class Rule { Finite, Positive, Negative, Unit };
@@ -224,15 +224,7 @@ void Heli_physics::applyProfile()
         value = fallback;
     };
 
-    const std::string profileFile = "Helis/" + heliName;
-    for (const auto& key : HeliProfile::keys()) {
-        const std::string name = key.name;
-        const bool positive = name == "mblade_length" || name == "mblade_width" || name == "tblade_length" ||
-                              name == "tblade_width" || name == "Ic" || name == "mass" || name == "rpm_norm" ||
-                              name == "rpm_idle1" || name == "rpm_idle2" || name == "rpm_max";
-        check(profileFile, key.name, profile.*key.field, key.defaultValue, positive ? Rule::Positive : Rule::Finite);
-    }
-
+    // The profile's values arrive within their ranges (HeliProfile::load clamps them).
     struct TxValue {
         const char* key;
         float TransmitterProfile::*field;
@@ -660,7 +652,7 @@ void Heli_physics::drag()
 
 void Heli_physics::telemetry()
 {
-    auto whole = [](float v) { return std::trunc(v); };
+    auto whole = [](float v) { return Logger::wholeNumber(v); };
     Logger& h = *heliLogger;
     h.saveLog("time", timer);
     h.saveLog("elev_torq", whole(elev_torq));

@@ -47,7 +47,8 @@ void LogHandler::awake()
 
     path = folder + "/" + logName + ".txt";
     std::error_code sizeError;
-    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, sizeError) > maxKeptBytes &&
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, sizeError) > maxKeptBytes &&
         !sizeError) {
         std::error_code removeError;
         std::filesystem::remove(path, removeError);
@@ -58,9 +59,17 @@ void LogHandler::awake()
     }
 
     std::error_code openError;
-    _writer = FileWriter::open(path, FileWriter::Mode::Append, openError);
+    // Only a regular file: a link could lead out of the data folder, and a FIFO would hang the start.
+    _writer = FileWriter::open(path, FileWriter::Mode::AppendRegular, openError);
     if (!_writer) {
-        engine::Log::error("can't open ,logs - " + path + "\n" + openError.message());
+        std::error_code typeError;
+        const auto found = std::filesystem::symlink_status(path, typeError);
+        std::string reason = openError.message();
+        if (std::filesystem::is_symlink(found))
+            reason = "it is a symbolic link; the runtime log is not written";
+        else if (std::filesystem::exists(found) && !std::filesystem::is_regular_file(found))
+            reason = "it is not a regular file; the runtime log is not written";
+        engine::Log::error("can't open ,logs - " + path + "\n" + reason);
         return;
     }
     reportWrite(_writer->write("\n\n===============  " + logName + " started ================\n\n\n"));

@@ -12,6 +12,7 @@
 // thrown. A header or row write that keeps failing is reported once, when the failures begin;
 // after a write of that kind succeeds again, a new failure is reported again. So a table whose
 // file is gone or whose disk is full costs two warnings, not two a step.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     Logger& operator=(const Logger&) = delete;
 
     void saveLog(std::string_view valName, float value);
+    // The whole-number part of a value for a whole-number column: truncated toward zero, and
+    // unsigned when that is zero (a value between -1 and 0 is written "0", not "-0").
+    static float wholeNumber(float value) { return std::trunc(value) + 0.0f; }
     void writeCycle();
     void close();
     bool hasOpenFile() const;

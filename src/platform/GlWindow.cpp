@@ -1,6 +1,7 @@
 #include "platform/GlWindow.h"
 
 #include <cstdlib>
+#include <string>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -10,13 +11,22 @@
 namespace engine {
 namespace {
 
-bool startVideo()
+bool startVideo(bool offscreenFallback)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        // Without a display SDL itself may settle on a driver that shows nothing; a window meant
+        // to be seen needs a real one (unless SDL_VIDEODRIVER asks for it).
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (offscreenFallback || std::getenv("SDL_VIDEODRIVER") || (driver != "offscreen" && driver != "dummy"))
+            return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Log::error("Window - video could not start: no display (only SDL's " + driver + " driver is available)");
+        return false;
+    }
     std::string first = SDL_GetError();
-    // No display: SDL's offscreen driver still gives a GL context (EGL).
-    if (!std::getenv("SDL_VIDEODRIVER")) {
+    // No display: SDL's offscreen driver still gives a GL context (EGL) for hidden windows; a
+    // window meant to be seen fails instead.
+    if (offscreenFallback && !std::getenv("SDL_VIDEODRIVER")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
             return true;
@@ -30,7 +40,7 @@ bool startVideo()
 bool GlWindow::create(const GlWindowOptions& options)
 {
     destroy();
-    if (!startVideo())
+    if (!startVideo(options.hidden))
         return false;
     videoStarted_ = true;
 

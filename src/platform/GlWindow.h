@@ -22,8 +22,8 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    // Starts SDL's video (falling back to its offscreen driver when there is no display),
-    // opens the window and makes its context current. Failures go to the engine log.
+    // Starts SDL's video (for a hidden window falling back to its offscreen driver when there is
+    // no display), opens the window and makes its context current. Failures go to the engine log.
     bool create(const GlWindowOptions& options);
     void destroy();
 

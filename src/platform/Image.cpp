@@ -1,6 +1,10 @@
 #include "platform/Image.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include <epoxy/gl.h>
 #include <stb_image.h>
@@ -43,8 +47,30 @@ bool writePng(const std::string& path, const Image& image)
         return false;
     }
     stbi_flip_vertically_on_write(0);
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        Log::error("Screenshot " + path + " - could not be written");
+    // Encoded in memory, then written with every write and the close checked (stb's own file
+    // writer reports success on a full disk).
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        Log::error("Screenshot " + path + " - could not be encoded");
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log::error("Screenshot " + path + " - could not be written: " + std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        Log::error("Screenshot " + path + " - could not be written: " + std::strerror(written ? errno : writeErrno));
+        // No cut picture is left behind; a device or other special file stays as it is.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+            std::filesystem::remove(path, ec);
         return false;
     }
     return true;

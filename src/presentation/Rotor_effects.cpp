@@ -1,5 +1,7 @@
 #include "presentation/Rotor_effects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/GameObject.h"

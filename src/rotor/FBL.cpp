@@ -20,8 +20,11 @@ constexpr float tailStepFactor = 0.1f;         // tail loop time step per physic
 constexpr float pitchCompGain = 10.0f;         // compensation per change of |Pitch|
 constexpr float storedKpRudScale = 1000.0f;    // kP_rud is stored this much larger
 
+// Within +-bound; not a number gives 0, so no input keeps the loops' state non-finite.
 float limit(float v, float bound)
 {
+    if (std::isnan(v))
+        return 0.0f;
     if (v > bound)
         return bound;
     if (v < -bound)
@@ -34,6 +37,8 @@ float cyclicLoop(float rotRate, float measured, float deltaTime, float& e, float
                  float& dErr, float kP, float kI, float kD)
 {
     e = rotRate - measured;
+    if (!std::isfinite(e))
+        e = 0.0f;
     errSum = errSum + e * deltaTime;
     dErr = (e - last_e) / deltaTime;
     errSum = limit(errSum, cyclicIntegralLimit);
@@ -93,6 +98,8 @@ float FBL::getRud(float rotRate, float Pitch, float Cyclic_ail, float Cyclic_ele
 
     Piro_rate = bodyRates().y;
     e_rud = rotRate - Piro_rate + outp_comp;
+    if (!std::isfinite(e_rud))
+        e_rud = 0.0f;
 
     const float h = deltaTime * tailStepFactor;
     errSum_rud = errSum_rud + h * e_rud;

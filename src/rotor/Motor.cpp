@@ -1,5 +1,6 @@
 #include "rotor/Motor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -23,6 +24,12 @@ constexpr float stoppedRpm = 1.0f;               // below this the rotor counts 
 constexpr float minimumIc = 0.001f;              // replaces a zero Ic
 constexpr float rpmMaxOverSet = 1.2f;            // rpm_max for a profile without one
 constexpr float motorLogStep = 0.1f;             // s
+constexpr float rpmCeiling = 100000.0f;          // no model rotor turns faster; keeps the state finite
+constexpr float smallestIc = 0.0009f;            // the reader's own fallback
+constexpr float largestIc = 0.5f;                // the profile's upper Ic bound
+constexpr float smallestRpmMax = 200.0f;         // the profile's rpm_max range
+constexpr float largestRpmMax = 8000.0f;
+constexpr float defaultRpmMax = 2600.0f;         // for a stored rpm_max that is not finite
 
 // Brings an angle above 360 back into (0, 360]; 360 itself stays.
 float wrapAngle(float a)
@@ -48,10 +55,15 @@ void Motor::Init()
     LoadPrefs profile(heliName, "Helis");
     Ic = profile.loadFloat("Ic", Ic);
     rpm_max = profile.loadFloat("rpm_max", 0.0f);
-    if (Ic == 0.0f)
+    if (Ic == 0.0f || !std::isfinite(Ic))
         Ic = minimumIc;
+    Ic = std::clamp(Ic, smallestIc, largestIc);
+    if (!std::isfinite(rpm_max))
+        rpm_max = defaultRpmMax;
     if (rpm_max == 0.0f)
         rpm_max = rpmMaxOverSet * rpm_set;
+    else
+        rpm_max = std::clamp(rpm_max, smallestRpmMax, largestRpmMax);
     profile.close();
 }
 
@@ -67,6 +79,10 @@ float Motor::getRpm(float Power_c, float Power_oversp, float deltaTime)
     rpm_r = rpm_r + (4.0f * Power_oversp / rpm_set + Power_m / rpm_set * output -
                      (friction + (rpm_r / rpm_set) * Power_c / rpm_set)) *
                         deltaTime / Ic * 10.0f;
+    // An input that runs away (or is not a number) stops the rotor rather than the program.
+    if (!std::isfinite(rpm_r))
+        rpm_r = 0.0f;
+    rpm_r = std::min(rpm_r, rpmCeiling);
 
     e = rpm_set * autorotation - rpm_r;
     errSum = errSum * autorotation + e * deltaTime;
@@ -78,7 +94,11 @@ float Motor::getRpm(float Power_c, float Power_oversp, float deltaTime)
     if (std::fabs(e) < integralResetError)
         errSum = 0.0f;
 
+    if (!std::isfinite(dErr))
+        dErr = 0.0f;
     output = kp * e + ki * errSum + kd * dErr;
+    if (!std::isfinite(output))
+        output = 0.0f;
     if (output > 1.0f)
         output = 1.0f;
     if (output < 0.0f)
@@ -123,12 +143,12 @@ void Motor::logStep()
 {
     if (!motorLogger)
         return;
-    motorLogger->saveLog("rpm_r", std::trunc(rpm_r));
+    motorLogger->saveLog("rpm_r", Logger::wholeNumber(rpm_r));
     motorLogger->saveLog("pwm", static_cast<float>(pwm));
     motorLogger->saveLog("e", e);
     motorLogger->saveLog("errSum", errSum);
     motorLogger->saveLog("dErr", dErr);
-    motorLogger->saveLog("rpm", std::trunc(rpm_set));
+    motorLogger->saveLog("rpm", Logger::wholeNumber(rpm_set));
     if (enableLogs && !(collision && closeLogs))
         motorLogger->writeCycle();
 }

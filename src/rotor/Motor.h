@@ -27,13 +27,16 @@ class Transform;
 class Motor : public engine::Component {
 public:
     // Reads the helicopter name from "Field" and `Ic`, `rpm_max` from its profile in "Helis"
-    // (a zero Ic becomes 0.001, a zero rpm_max 1.2 x the present rpm_set); starts a fresh,
+    // (a zero Ic becomes 0.001, a zero rpm_max 1.2 x the present rpm_set; other values are
+    // brought into the profile's ranges, Ic from 0.0009, the reader's fallback); starts a fresh,
     // empty "MotorLogger" table.
     void Init();
 
     // One step: Power_c is the power the rotors draw (load), Power_oversp the power the
     // airflow drives into the rotor, deltaTime the physics step in s. Returns the new rotor
-    // speed in rpm. The caller keeps deltaTime, rpm_set and Ic above 0.
+    // speed in rpm. The caller keeps deltaTime, rpm_set and Ic above 0. A speed that runs away
+    // is held at 100,000 rpm and one that is not a number becomes 0, so the process-wide state
+    // stays finite whatever the inputs.
     float getRpm(float Power_c, float Power_oversp, float deltaTime);
     float getRpm() const { return rpm_r; }
 

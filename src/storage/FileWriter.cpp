@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -11,7 +13,9 @@ std::error_code lastError() { return {errno, std::system_category()}; }
 std::unique_ptr<FileWriter> FileWriter::open(const std::string& path, Mode mode, std::error_code& error)
 {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
-    flags |= mode == Mode::Append ? O_APPEND : O_EXCL;
+    flags |= mode == Mode::CreateNew ? O_EXCL : O_APPEND;
+    if (mode == Mode::AppendRegular)
+        flags |= O_NOFOLLOW | O_NONBLOCK;
     int fd;
     do {
         fd = ::open(path.c_str(), flags, 0666);
@@ -19,6 +23,15 @@ std::unique_ptr<FileWriter> FileWriter::open(const std::string& path, Mode mode,
     if (fd < 0) {
         error = lastError();
         return nullptr;
+    }
+    if (mode == Mode::AppendRegular) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            error = std::make_error_code(std::errc::invalid_argument);
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);  // blocking writes, as for any regular file
     }
     error.clear();
     return std::unique_ptr<FileWriter>(new FileWriter(fd, path));
@@ -28,6 +41,59 @@ FileWriter::~FileWriter()
 {
     if (fd_ >= 0)
         ::close(fd_);
+    unlock();
+}
+
+bool FileWriter::lock()
+{
+    if (fd_ < 0 || lockFd_ >= 0)
+        return lockFd_ >= 0;
+    lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (lockFd_ < 0)
+        return false;
+    int result;
+    do {
+        result = ::flock(lockFd_, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        unlock();
+        return false;
+    }
+    return true;
+}
+
+void FileWriter::unlock()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+bool FileWriter::pathIsThisFile() const
+{
+    const int fd = lockFd_ >= 0 ? lockFd_ : fd_;
+    struct stat own {};
+    struct stat named {};
+    return fd >= 0 && ::fstat(fd, &own) == 0 && ::lstat(path_.c_str(), &named) == 0 && own.st_dev == named.st_dev &&
+           own.st_ino == named.st_ino;
+}
+
+bool FileWriter::removeIfUnlocked(const std::string& path)
+{
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat own {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) &&
+        ::lstat(path.c_str(), &named) == 0 && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+        removed = ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 std::error_code FileWriter::write(std::string_view text)

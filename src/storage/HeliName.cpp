@@ -5,7 +5,7 @@
 
 bool isValidHeliName(const std::string& name)
 {
-    if (name.empty())
+    if (name.empty() || name.size() > maxHeliNameLength)
         return false;
     for (char c : name) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -18,10 +18,17 @@ bool isValidHeliName(const std::string& name)
 std::string readHeliName()
 {
     LoadPrefs prefs("Field");
-    std::string name = prefs.loadString("heliName", defaultHeliName);
+    std::string name = readHeliName(prefs);
     prefs.close();
+    return name;
+}
+
+std::string readHeliName(LoadPrefs& field)
+{
+    std::string name = field.loadString("heliName", defaultHeliName);
     if (!isValidHeliName(name)) {
-        engine::Log::warning("heliName - \"" + name + "\" is not a valid helicopter name (letters, digits, '_' and '-' only); using " +
+        engine::Log::warning("heliName - \"" + name + "\" is not a valid helicopter name (letters, digits, '_' and '-' only, at most " +
+                             std::to_string(maxHeliNameLength) + "); using " +
                              defaultHeliName);
         return defaultHeliName;
     }

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <iterator>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 
@@ -115,25 +115,32 @@ void LoadPrefs::initialize()
         engine::Log::message("file-" + fileName + " not exist");
         return;
     }
-    auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!stream->is_open()) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream.is_open()) {
         engine::Log::message("can't read Prefs - " + fileName);
         engine::Log::message(std::error_code(errno, std::system_category()).message());
         return;
     }
-    file = std::move(stream);
+    // Read up to the limit and a byte: a longer file is refused whole.
+    std::string bytes;
+    char chunk[16384];
+    while (bytes.size() <= maxFileBytes && stream.read(chunk, sizeof chunk).gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(stream.gcount()));
+    if (stream.bad()) {
+        engine::Log::message("can't read Prefs - " + fileName);
+        return;
+    }
+    if (bytes.size() > maxFileBytes) {
+        engine::Log::message("can't read Prefs - " + fileName + ": " + path + " is larger than " +
+                             std::to_string(maxFileBytes / 1024) + " KiB, defaults used");
+        return;
+    }
+    text = decodeText(bytes);
+    opened = true;
 }
 
-std::optional<std::string> LoadPrefs::lookup(const std::string& prefName)
+std::optional<std::string> LoadPrefs::lookup(const std::string& prefName) const
 {
-    // Every lookup scans from the start of the file.
-    file->clear();
-    file->seekg(0);
-    std::string bytes((std::istreambuf_iterator<char>(*file)), std::istreambuf_iterator<char>());
-    file->clear();
-    file->seekg(0);
-    std::string text = decodeText(bytes);
-
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);
@@ -159,7 +166,7 @@ std::optional<std::string> LoadPrefs::lookup(const std::string& prefName)
 
 std::optional<std::string> LoadPrefs::valueText(const std::string& prefName)
 {
-    if (!file) {
+    if (!opened) {
         Log(fileName + "=null");
         return std::nullopt;
     }
@@ -250,11 +257,11 @@ std::int32_t LoadPrefs::loadInt(const std::string& prefName) { return loadInt(pr
 
 void LoadPrefs::close()
 {
-    if (!file) {
+    if (!opened) {
         engine::Log::message(std::string(separatorLine) + "\nLoadPrefs - close" + fileName + "- null");
         return;
     }
-    file->close();
-    file.reset();
+    opened = false;
+    text = std::string();
     engine::Log::message(std::string(separatorLine) + "\nLoadPrefs-" + fileName + "-close");
 }

@@ -11,16 +11,20 @@
 // Value texts (engine/NumberText.h for numbers): floats and integers in the current locale's
 // number text; flags "True"/"False" (read in any case, blanks around ignored); texts as they are.
 //
-// Construct, look names up in any order, close. A missing folder or file is no error: every
-// lookup then returns its default. A value that does not convert is logged and defaulted.
+// Construct, look names up in any order, close. The file is read once, when constructed. A
+// missing folder or file is no error: every lookup then returns its default; so does a file
+// larger than maxFileBytes, which is refused with a log message. A value that does not convert
+// is logged and defaulted.
+#include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 
 class LoadPrefs {
 public:
+    // Largest settings file read (bytes); settings files are a few hundred bytes.
+    static constexpr std::size_t maxFileBytes = 1024 * 1024;
+
     explicit LoadPrefs(const std::string& fileName);
     LoadPrefs(const std::string& fileName, const std::string& folder);
     ~LoadPrefs();
@@ -47,11 +51,11 @@ public:
     // Progress messages ("Loaded - ...", "...=null"); off unless switched on.
     void setEnableLog(bool on) { enableLog = on; }
 
-    bool hasFile() const { return file != nullptr; }
+    bool hasFile() const { return opened; }
 
 private:
     void initialize();
-    std::optional<std::string> lookup(const std::string& prefName);
+    std::optional<std::string> lookup(const std::string& prefName) const;
     // The value text of a name, or none (a missing file says so through Log).
     std::optional<std::string> valueText(const std::string& prefName);
     void logLoaded(const std::string& prefName, const std::string& valueText) const;
@@ -59,7 +63,8 @@ private:
 
     std::string pathApp;
     std::string pathPrefs;
-    std::unique_ptr<std::ifstream> file;
+    std::string text;  // the file decoded to UTF-8
+    bool opened = false;
     std::string fileName;
     std::string folder;
     bool enableLog = false;

@@ -74,22 +74,31 @@ void SavePrefs::initialize()
     removeStaleTemporaries();
     std::random_device random;
     std::error_code error;
+    std::string temporary;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::string temporary = targetPath + "." + randomSuffix(random) + ".tmp";
+        temporary = targetPath + "." + randomSuffix(random) + ".tmp";
         file = FileWriter::open(temporary, FileWriter::Mode::CreateNew, error);
-        if (file || error != std::errc::file_exists)
+        if (!file && error != std::errc::file_exists)
             break;
+        // Locked, the temporary is its writer's: another instance's clean-up leaves it alone.
+        // One removed in the moment before the lock is made again under another name.
+        if (file && file->lock() && file->pathIsThisFile())
+            break;
+        file.reset();
+        if (!error)
+            error = std::make_error_code(std::errc::file_exists);
     }
     if (!file) {
         engine::Log::message("can't create Prefs - " + fileName);
-        engine::Log::message(describe(targetPath, error.message()));
+        engine::Log::message(describe(temporary, error.message()));
     }
 }
 
 void SavePrefs::removeStaleTemporaries() const
 {
-    // Writers open and close within one operation, so a temporary that exists now was left by
-    // a writer that never reached close (the process was killed or the device lost power).
+    // A writer holds the lock of its temporary until the rename; an unlocked one was left by a
+    // writer that never reached close (the process was killed or the device lost power).
+    // Another instance's save in progress is locked and stays.
     const std::string targetName = fileName + ".txt";
     std::error_code ec;
     std::filesystem::directory_iterator entries(pathPrefs, ec);
@@ -98,10 +107,8 @@ void SavePrefs::removeStaleTemporaries() const
         std::error_code typeError;
         if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError))
             continue;
-        if (isTemporaryOf(entry.path().filename().string(), targetName)) {
-            std::error_code ignored;
-            std::filesystem::remove(entry.path(), ignored);
-        }
+        if (isTemporaryOf(entry.path().filename().string(), targetName))
+            FileWriter::removeIfUnlocked(entry.path().string());
     }
 }
 
@@ -128,6 +135,7 @@ void SavePrefs::discardTemporary()
 {
     std::error_code ignored;
     std::filesystem::remove(file->path(), ignored);
+    file->unlock();
 }
 
 bool SavePrefs::sameAsTarget() const
@@ -165,7 +173,8 @@ void SavePrefs::close()
         // on ext4 a rename over an existing file also orders the new data before the rename.
         error = file->close();
         if (!error)
-            std::filesystem::rename(file->path(), targetPath, error);
+            std::filesystem::rename(file->path(), targetPath, error);  // still locked: see removeStaleTemporaries
+        file->unlock();
         if (error) {
             discardTemporary();
             engine::Log::message("can't save Prefs - " + fileName);

@@ -7,8 +7,10 @@
 // the previous file. Construct + close leaves an empty file.
 // A writer that never reached close (process killed) leaves its temporary behind; the next
 // writer of the same file removes such leftovers, regular files matching exactly
-// "<fileName>.txt.<8 hex digits>.tmp", before it makes its own. Failure messages name the
-// file's full path.
+// "<fileName>.txt.<8 hex digits>.tmp", before it makes its own. A writer holds an advisory lock
+// (flock) on its temporary until the rename, and only unlocked leftovers are removed, so several
+// instances on one data folder never remove each other's saves in progress. Failure messages
+// name the file's full path (the temporary's when it could not be created).
 #include <memory>
 #include <string>
 

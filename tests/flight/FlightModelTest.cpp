@@ -88,19 +88,29 @@ TEST_F(FlightModel, FirstStartUsesEveryDefaultAndWritesTheProfile)
     EXPECT_NE(hp->fbl, nullptr);
 }
 
-TEST_F(FlightModel, BadStoredValuesFallBackOnceWithAMessage)
+TEST_F(FlightModel, BadStoredValuesAreMendedOnceWithAMessage)
 {
     dir.write("settings/Helis/Logo600.txt", "mass=0\nrpm_norm=-5\nmblade_length=NaN\n");
     dir.write("settings/userPrefs.txt", "pitch_max=0\nthr_min=0.5\n");
     testsupport::LogCapture fresh;
     hp->Load();
-    EXPECT_FLOAT_EQ(hp->profile.mass, 3.8f);
-    EXPECT_FLOAT_EQ(hp->profile.rpm_norm, 1700.0f);
-    EXPECT_FLOAT_EQ(hp->profile.mblade_length, 600.0f);
+    EXPECT_FLOAT_EQ(hp->profile.mass, 0.05f);  // out of range: the nearer end
+    EXPECT_FLOAT_EQ(hp->profile.rpm_norm, 200.0f);
+    EXPECT_FLOAT_EQ(hp->profile.mblade_length, 600.0f);  // not finite: the default
     EXPECT_FLOAT_EQ(hp->tx.pitch_max, 1.0f);
     EXPECT_FLOAT_EQ(hp->tx.thr_min, -1.0f);
-    EXPECT_TRUE(fresh.containsSubstring("Helis/Logo600: mass"));
+    EXPECT_TRUE(fresh.contains("Helis/Logo600.txt: mass 0 is outside 0.05..30; 0.05 is used"));
     EXPECT_TRUE(fresh.containsSubstring("userPrefs: pitch_max"));
+}
+
+TEST_F(FlightModel, LoadOpensFieldOnceForTheSkyAndTheHelicopter)
+{
+    dir.write("settings/Field.txt", "field_1=False\nfield_2=True\nheliName=Goblin380\n");
+    testsupport::LogCapture fresh;
+    hp->Load();
+    EXPECT_EQ(hp->heliName, "Goblin380");
+    EXPECT_EQ(fresh.count("_________________________\nLoadPrefs-Field"), 1);
+    EXPECT_EQ(fresh.count("_________________________\nLoadPrefs-Field-close"), 1);
 }
 
 TEST_F(FlightModel, TransmitterAxesAreOffsetScaledClampedAndShaped)
@@ -281,6 +291,15 @@ TEST_F(FlightModel, LoggedTorquesAreTruncatedTowardZero)
     auto second = table.substr(table.find('\n') + 1);
     auto fields = second.substr(second.find(';') + 1);
     EXPECT_EQ(fields.substr(0, 7), "12;-12;");
+
+    // Between -1 and 0 the whole number is 0, without a sign.
+    hp->elev_torq = -0.4f;
+    hp->ail_torq = -0.99f;
+    hp->telemetry();
+    hp->heliLogger->writeCycle();
+    table = dir.read("Logs/heliLogger.txt");
+    auto last = table.substr(table.rfind('\n', table.size() - 2) + 1);
+    EXPECT_EQ(last.substr(last.find(';') + 1, 4), "0;0;") << last;
 }
 
 } // namespace

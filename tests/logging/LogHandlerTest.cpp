@@ -1,10 +1,12 @@
 #include <ctime>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
 #include "logging/LogHandler.h"
+#include "reliability/ChildProcess.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -68,6 +70,43 @@ TEST_F(LogHandlerTest, CapturesMessagesBetweenWakeAndDestroy)
         EXPECT_EQ(entries.find(uncaptured), std::string::npos) << uncaptured;
 }
 
+// Anything but a regular file where the log goes: logged once, no file written through it, no
+// hang (a FIFO without a reader would block an ordinary open for writing).
+TEST_F(LogHandlerTest, OpensOnlyARegularFileAndNeverFollowsALink)
+{
+    namespace fs = std::filesystem;
+    const fs::path logFile = dir.path() / "Runtime_Logs" / "GameLog.txt";
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& at, const fs::path& data);
+        const char* reason;
+    } cases[] = {
+        {"link", [](const fs::path& at, const fs::path& data) { fs::create_symlink(data / "outside.txt", at); },
+         "it is a symbolic link; the runtime log is not written"},
+        {"dangling link", [](const fs::path& at, const fs::path& data) { fs::create_symlink(data / "nowhere.txt", at); },
+         "it is a symbolic link; the runtime log is not written"},
+        {"fifo", [](const fs::path& at, const fs::path&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+         "it is not a regular file; the runtime log is not written"},
+        {"folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
+         "it is not a regular file; the runtime log is not written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.path() / "Runtime_Logs");
+        fs::create_directories(logFile.parent_path());
+        dir.write("outside.txt", "outside\n");
+        c.make(logFile, dir.path());
+        log.clear();
+        LogHandler* handler = wake();
+        EXPECT_FALSE(handler->awake_);
+        EXPECT_EQ(log.count("can't open ,logs - " + logFile.string() + "\n" + c.reason), 1);
+        engine::Log::message("hello");
+        destroyHandler(handler);
+        EXPECT_EQ(dir.read("outside.txt"), "outside\n");
+        EXPECT_FALSE(dir.exists("nowhere.txt"));
+    }
+}
+
 TEST_F(LogHandlerTest, KeepsFilesUpToSizeLimit)
 {
     dir.write("Runtime_Logs/GameLog.txt", std::string(LogHandler::maxKeptBytes, 'x'));
@@ -83,22 +122,20 @@ TEST_F(LogHandlerTest, KeepsFilesUpToSizeLimit)
 
 TEST_F(LogHandlerTest, FailedWriteIsReportedOnceWithoutRecursion)
 {
-    std::filesystem::create_directories(dir.path() / "Runtime_Logs");
-    std::filesystem::create_symlink("/dev/full", dir.path() / "Runtime_Logs" / "GameLog.txt");
-    LogHandler* handler = wake();  // the banner already fails
-    engine::Log::message("lost");
-    EXPECT_EQ(log.count("Can't Write Game Log"), 1);
-    int exceptions = 0;
-    for (const auto& e : log.entries())
-        if (e.type == engine::LogType::Exception) {
-            ++exceptions;
-            EXPECT_NE(e.condition.find(dir.file("Runtime_Logs/GameLog.txt")), std::string::npos) << e.condition;
-        }
-    EXPECT_EQ(exceptions, 1);
-    for (int i = 0; i < 100; ++i)
-        engine::Log::message("still running");
-    EXPECT_EQ(log.count("Can't Write Game Log"), 1);  // a run of failures is reported once
-    destroyHandler(handler);
+    // A child that may write only a few bytes into any file: the banner already fails, as on a
+    // full disk.
+    reliability::ChildResult child = reliability::runInChild(
+        [this] {
+            LogHandler* handler = wake();
+            engine::Log::message("lost");
+            for (int i = 0; i < 100; ++i)
+                engine::Log::message("still running");
+            destroyHandler(handler);
+        },
+        8);
+    EXPECT_TRUE(child.exitedNormally);
+    EXPECT_EQ(child.count("Can't Write Game Log"), 1);  // a run of failures is reported once
+    EXPECT_EQ(child.countContaining("runtime log " + dir.file("Runtime_Logs/GameLog.txt")), 1);
 }
 
 } // namespace

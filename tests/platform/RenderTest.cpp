@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "platform/Frontend.h"
+#include "platform/Image.h"
 #include "platform/OffscreenRenderer.h"
 #include "support/TestSupport.h"
 
@@ -224,6 +225,21 @@ TEST_F(Render, WorldAxesAppearWhereTheCameraSaysNotMirrored)
     ASSERT_EQ(file.width, width);
     Blob blueInFile = find(file, 0, 0, 255);
     EXPECT_NEAR(blueInFile.y, blue.y, 0.5);
+}
+
+// A picture that cannot be written whole is reported as failed, and no cut file is left.
+TEST(Picture, AFailedWriteIsReportedNotTakenForSuccess)
+{
+    testsupport::TempDataDir dir;
+    testsupport::LogCapture log;
+    Image image;
+    image.width = image.height = 64;
+    image.rgba.assign(64 * 64 * 4, 200);
+    EXPECT_FALSE(writePng("/dev/full", image));
+    EXPECT_TRUE(log.contains("Screenshot /dev/full - could not be written: No space left on device"));
+    EXPECT_FALSE(writePng(dir.file("no/folder/p.png"), image));
+    ASSERT_TRUE(writePng(dir.file("p.png"), image));
+    EXPECT_EQ(readPng(dir.file("p.png")).width, 64);
 }
 
 TEST_F(Render, TransparentMaterialsBlendOverOpaqueOnes)

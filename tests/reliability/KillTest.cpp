@@ -142,6 +142,35 @@ TEST(KillTest, SettingsSurviveSigkillAtRandomMoments)
         EXPECT_EQ(completeVersion(dir.read(file.relative), file), 1.0e7f) << file.relative;
 }
 
+// Four instances on one data folder save the same files at once: each one's clean-up of
+// leftovers leaves the others' saves in progress alone, so no save fails.
+TEST(KillTest, InstancesOnOneDataFolderNeverRemoveEachOthersSaves)
+{
+    testsupport::TempDataDir dir;
+    testsupport::LocaleGuard c("C");
+    constexpr int instances = 4;
+    constexpr int rounds = 300;
+    std::vector<pid_t> children;
+    for (int i = 0; i < instances; ++i)
+        children.push_back(reliability::startChild([i] {
+            int failures = 0;
+            engine::Log::addCallback([&failures](const std::string& condition, const std::string&, engine::LogType) {
+                failures += condition.find("can't") != std::string::npos;
+            });
+            for (int r = 0; r < rounds; ++r)
+                saveRound(static_cast<float>(i * rounds + r));
+            engine::Log::clearCallbacks();
+            _exit(failures == 0 ? 0 : 1);
+        }));
+    for (pid_t child : children) {
+        ASSERT_GT(child, 0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an instance had failed saves";
+    }
+    EXPECT_EQ(temporaries(dir.path()), 0);
+}
+
 TEST(KillTest, NextWriterRemovesOnlyItsOwnLeftovers)
 {
     testsupport::TempDataDir dir;

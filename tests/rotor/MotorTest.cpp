@@ -100,12 +100,19 @@ TEST_F(MotorTest, GovernorOutputBetweenLimitsIsTruncatedToPercent)
     EXPECT_EQ(Motor::pwm, 20);
 }
 
-TEST_F(MotorTest, AGovernorOutputThatIsNotANumberShowsAsZeroPercent)
+// A rotor speed that is not a number (left by an earlier flight) stops the rotor: the next step
+// leaves the speed and the governor's state finite and its percentage within 0..100.
+TEST_F(MotorTest, ARotorSpeedThatIsNotANumberStopsTheRotorAndLeavesTheGovernorFinite)
 {
     Motor::rpm_r = std::nanf("");
+    Motor::last_e = std::nanf("");
     motor->getRpm(0.0f, 0.0f, 0.02f);
-    EXPECT_TRUE(std::isnan(Motor::output));
-    EXPECT_EQ(Motor::pwm, 0);
+    EXPECT_EQ(Motor::rpm_r, 0.0f);
+    EXPECT_TRUE(std::isfinite(Motor::output));
+    EXPECT_TRUE(std::isfinite(Motor::dErr));
+    EXPECT_TRUE(std::isfinite(Motor::errSum));
+    EXPECT_GE(Motor::pwm, 0);
+    EXPECT_LE(Motor::pwm, 100);
     Motor::rpm_r = 0.0f;
     Motor::output = 0.0f;
     Motor::e = Motor::last_e = Motor::errSum = Motor::dErr = 0.0f;

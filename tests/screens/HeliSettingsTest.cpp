@@ -74,7 +74,7 @@ TEST_F(HeliSettingsScreen, BoxRulesApplyToWhatIsSavedWhileTheBoxesKeepTheText)
         {"pitch_vol_f", "-1", "Logo600", "pitch_vol", 0.0f},
         {"Ic_f", "0", "Logo600", "Ic", 0.02f},
         {"mass_f", "0", "Logo600", "mass", 4.0f},
-        {"lift_factor_f", "1,5", "Logo600", "lift_factor", 15.0f},
+        {"rpm_norm_f", "1,500", "Logo600", "rpm_norm", 1500.0f},
         {"Power_m_f", " 3000 ", "Logo600", "Power_m", 3000.0f},
         {"kI_cyclic_f", "30", "Logo600_FBL", "kI_cyclic", 3.0f},
         {"kP_rud_f", "1.2e2", "Logo600_FBL", "kP_rud", 120.0f},
@@ -87,6 +87,36 @@ TEST_F(HeliSettingsScreen, BoxRulesApplyToWhatIsSavedWhileTheBoxesKeepTheText)
     press("Back");
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(stored(c.file, c.key), c.saved) << c.box << " = \"" << c.typed << '"';
+}
+
+TEST_F(HeliSettingsScreen, ValuesBeyondTheirRangesShowAndSaveAsTheNearerEnd)
+{
+    dir.write("settings/Helis/Logo600.txt", "mass=1E+06\nrpm_norm=0.01\n");
+    dir.write("settings/Helis/Logo600_FBL.txt", "kP_rud=1E+30\n");
+    open("HeliSettings");
+    EXPECT_EQ(text("mass_f"), "30");
+    EXPECT_EQ(text("rpm_norm_f"), "200");
+    EXPECT_EQ(text("kP_rud_f"), "10000");
+    EXPECT_TRUE(log.contains("Helis/Logo600.txt: mass 1000000 is outside 0.05..30; 30 is used"));
+
+    type("Ic_f", "0.000001");
+    type("Power_m_f", "10000000");
+    type("lift_factor_f", "-1e30");
+    type("kI_cyclic_f", "5000");  // shown ten times larger: 500 is beyond 100
+    frame();
+    log.clear();
+    press("Save");
+    EXPECT_EQ(text("Ic_f"), "0.002");
+    EXPECT_EQ(text("Power_m_f"), "20000");
+    EXPECT_EQ(text("lift_factor_f"), "0");
+    EXPECT_EQ(text("kI_cyclic_f"), "1000");
+    EXPECT_TRUE(log.contains("Helis/Logo600.txt: Ic 1E-06 is outside 0.002..0.5; 0.002 is used"));
+    EXPECT_TRUE(log.contains("Helis/Logo600_FBL.txt: kI_cyclic 500 is outside 0..100; 100 is used"));
+    EXPECT_FLOAT_EQ(stored("Logo600", "Ic"), 0.002f);
+    EXPECT_FLOAT_EQ(stored("Logo600", "Power_m"), 20000.0f);
+    EXPECT_FLOAT_EQ(stored("Logo600", "lift_factor"), 0.0f);
+    EXPECT_FLOAT_EQ(stored("Logo600_FBL", "kI_cyclic"), 100.0f);
+    EXPECT_FLOAT_EQ(stored("Logo600", "mass"), 30.0f);
 }
 
 TEST_F(HeliSettingsScreen, AnUnreadableBoxStopsTheReadingThereInEveryFrame)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "flight/GyroGainsFile.h"
+#include "flight/HeliProfile.h"
 #include "storage/HeliName.h"
 #include "support/TestSupport.h"
 
@@ -25,6 +27,21 @@ TEST_F(HeliNameTest, NamesThatAreNoPlainFileNameAreRejected)
         EXPECT_TRUE(log.containsSubstring("is not a valid helicopter name")) << bad;
     }
     EXPECT_TRUE(isValidHeliName("My_Heli-2"));
+}
+
+TEST_F(HeliNameTest, TheLongestNameSavesItsProfileAndGains)
+{
+    const std::string longest(maxHeliNameLength, 'L');
+    dir.write("settings/Field.txt", "heliName=" + longest + "\n");
+    EXPECT_EQ(readHeliName(), longest);
+    HeliProfile::defaults().save(longest);
+    GyroGainsFile::gyroFallbacks().save(longest);
+    EXPECT_FALSE(log.containsSubstring("can't"));
+    EXPECT_TRUE(dir.exists("settings/Helis/" + longest + ".txt"));
+    EXPECT_TRUE(dir.exists("settings/Helis/" + longest + "_FBL.txt"));
+
+    dir.write("settings/Field.txt", "heliName=" + longest + "L\n");
+    EXPECT_EQ(readHeliName(), "Logo600");
 }
 
 } // namespace

@@ -98,8 +98,15 @@ TEST(NumberText, DecimalCommaLocale)
     EXPECT_EQ(NumberText::format(1234567.0f), "1234567");  // no grouping
     EXPECT_EQ(*NumberText::parseFloat("0,7"), 0.7f);
     EXPECT_EQ(*NumberText::parseFloat("1.234,5"), 1234.5f);
-    // The point is this locale's group separator: "0.7" reads as 7.
-    EXPECT_EQ(*NumberText::parseFloat("0.7"), 7.0f);
+    // The point is this locale's group separator, taken only between groups of three digits:
+    // a decimal-point text written elsewhere does not read as a value ten or a hundred times larger.
+    const std::pair<const char*, float> grouped[] = {
+        {"1.234", 1234.0f}, {"12.345.678", 12345678.0f}, {"-1.234,5", -1234.5f}, {"999.000", 999000.0f},
+    };
+    for (auto [text, value] : grouped)
+        EXPECT_EQ(NumberText::parseFloat(text), value) << text;
+    for (const char* bad : {"0.7", "0.02", "3.8", "1234.567", "1.23", "1.2345", "1..234", "1.234.5", "1.234.", "1.234e3x"})
+        EXPECT_FALSE(NumberText::parseFloat(bad)) << bad;
     EXPECT_EQ(NumberText::formatInvariant(0.7f), "0.7");
     EXPECT_EQ(*NumberText::parseInvariantFloat("0.7"), 0.7f);
     EXPECT_EQ(NumberText::parseInt("-12"), -12);

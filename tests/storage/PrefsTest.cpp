@@ -208,6 +208,15 @@ TEST_F(PrefsTest, WriterThatCannotCreateItsFile)
     EXPECT_TRUE(log.messages().empty());
 }
 
+TEST_F(PrefsTest, ATemporaryThatCannotBeMadeIsNamedInTheMessage)
+{
+    const std::string name(245, 'n');  // fits a file name, its temporary does not
+    SavePrefs prefs(name);
+    EXPECT_FALSE(prefs.hasFile());
+    EXPECT_TRUE(log.containsSubstring("/settings//" + name + ".txt."));
+    EXPECT_TRUE(log.containsSubstring(".tmp: File name too long"));
+}
+
 TEST_F(PrefsTest, FailedReplaceKeepsTargetAndRemovesTemporary)
 {
     std::filesystem::create_directories(dir.path() / "settings" / "userPrefs.txt" / "inside");
@@ -237,6 +246,45 @@ TEST_F(PrefsTest, DecimalCommaLocaleFiles)
     EXPECT_EQ(prefs.loadFloat("lift_factor"), 0.7f);
     EXPECT_EQ(prefs.loadFloat("tiny"), 0.00005f);
     EXPECT_EQ(prefs.loadInt("n"), 2034);
+    prefs.close();
+
+    // A file written with decimal points (by a program in another locale) is not read ten or a
+    // hundred times larger: the value is logged and the default used.
+    writePrefs("Ic=0.02\nmass=3.8\nlift_factor=0.7\nbig=1.234\n");
+    LoadPrefs pointFile("userPrefs");
+    EXPECT_EQ(pointFile.loadFloat("Ic", -1.0f), -1.0f);
+    EXPECT_EQ(pointFile.loadFloat("mass", -1.0f), -1.0f);
+    EXPECT_EQ(pointFile.loadFloat("lift_factor", -1.0f), -1.0f);
+    EXPECT_EQ(pointFile.loadFloat("big", -1.0f), 1234.0f);
+    EXPECT_TRUE(log.containsSubstring("can't read mass as a number"));
+}
+
+TEST_F(PrefsTest, TheFileIsReadOnceWhenTheReaderIsMade)
+{
+    writePrefs("a=1\n");
+    LoadPrefs prefs("userPrefs");
+    writePrefs("a=2\nb=3\n");
+    EXPECT_EQ(prefs.loadFloat("a"), 1.0f);
+    EXPECT_EQ(prefs.loadFloat("b", -1.0f), -1.0f);
+}
+
+TEST_F(PrefsTest, AFileAboveTheSizeLimitIsRefusedWithTheDefaults)
+{
+    const std::string head = "mass=5\n";
+    std::string atLimit = head + std::string(LoadPrefs::maxFileBytes - head.size() - 1, 'x') + "\n";
+    writePrefs(atLimit);
+    {
+        LoadPrefs prefs("userPrefs");
+        EXPECT_TRUE(prefs.hasFile());
+        EXPECT_EQ(prefs.loadFloat("mass", 3.8f), 5.0f);
+    }
+    writePrefs(atLimit + "y");
+    log.clear();
+    LoadPrefs prefs("userPrefs");
+    EXPECT_FALSE(prefs.hasFile());
+    EXPECT_EQ(prefs.loadFloat("mass", 3.8f), 3.8f);
+    EXPECT_TRUE(log.containsSubstring("can't read Prefs - userPrefs: "));
+    EXPECT_TRUE(log.containsSubstring("userPrefs.txt is larger than 1024 KiB, defaults used"));
 }
 
 } // namespace

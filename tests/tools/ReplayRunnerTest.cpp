@@ -94,7 +94,7 @@ TEST_F(ReplayRunner, ADivergingReplayNamesTheStep)
     r.steps[299].position.y += 1e-6f;
     writeRecording("changed.flight", r);
     std::string output;
-    EXPECT_EQ(runHeadless("--replay changed.flight", output), 4);
+    EXPECT_EQ(runHeadless("--replay changed.flight", output), 5);
     EXPECT_NE(output.find("the replay diverges from the recording at step 300 (t = 3 s)"), std::string::npos) << output;
 }
 
@@ -107,7 +107,7 @@ TEST_F(ReplayRunner, AnotherProgramsRecordingExportsItsRecordedStates)
     r.program = "helisim 0.9";
     writeRecording("old.flight", r);
     std::string output;
-    EXPECT_EQ(runHeadless("--replay old.flight --trace old.csv", output), 5);
+    EXPECT_EQ(runHeadless("--replay old.flight --trace old.csv", output), 6);
     EXPECT_NE(output.find("recorded by \"helisim 0.9\", not this program"), std::string::npos) << output;
     const std::vector<std::string> old = lines(dir.read("old.csv"));
     ASSERT_EQ(old.size(), r.steps.size() + 1);

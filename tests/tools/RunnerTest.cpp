@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "headless/Trace.h"
+#include "support/LocaleGuard.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -19,9 +20,10 @@ struct Result {
     std::string output;  // stdout and stderr
 };
 
-Result runHeadless(const std::string& args)
+// `environment`: "NAME=value " words put before the command.
+Result runHeadless(const std::string& args, const std::string& environment = "")
 {
-    std::string command = std::string("'") + HELISIM_HEADLESS + "' " + args + " 2>&1";
+    std::string command = environment + "'" + HELISIM_HEADLESS + "' " + args + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -54,6 +56,9 @@ TEST_F(Runner, BadArgumentsEndTheRunWithAMessageBeforeAnythingRuns)
         {"--script missing.txt", "cannot read script \"missing.txt\""},
         {"--script bad.txt --trace t.csv", "bad.txt:3: bad axis value \"lots\""},
         {"--trace no/folder/t.csv", "cannot write trace \"no/folder/t.csv\""},
+        {"--seconds 1e18", "number of seconds \"1e18\" is more than 10000000 (about 116 days)"},
+        {"--script .", "cannot read script \".\": it is a folder"},
+        {"--script /dev/zero", "script \"/dev/zero\" is larger than 64 MiB"},
         {"--audio no/folder/a.wav", "cannot write audio \"no/folder/a.wav\""},
     };
     for (const Case& c : cases) {
@@ -63,6 +68,74 @@ TEST_F(Runner, BadArgumentsEndTheRunWithAMessageBeforeAnythingRuns)
     }
     EXPECT_FALSE(dir.exists("t.csv")); // the script failed before the trace was made
 }
+
+// A trace that cannot be written whole (a full disk, a file-size limit) ends the run with a
+// message naming the file and a non-zero exit, never a cut trace reported as done.
+TEST_F(Runner, AFailedTraceWriteEndsTheRunWithExitFour)
+{
+    const struct {
+        const char* prefix;  // shell words before the runner
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"", "/dev/full", "No space left on device"},
+        {"ulimit -f 8; ", "t.csv", "File too large"},  // the runner ignores SIGXFSZ, as the simulator
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string command = std::string(c.prefix) + "'" + HELISIM_HEADLESS + "' --scene Field --seconds 2 --trace " +
+                              c.file + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal\n" << output;
+        EXPECT_EQ(WEXITSTATUS(status), 4) << output;
+        EXPECT_NE(output.find(std::string("helisim-headless: cannot write trace \"") + c.file + "\": " + c.reason),
+                  std::string::npos)
+            << output;
+    }
+}
+
+// The runner writes the settings files in the user's number format, as the simulator reads
+// them; its trace keeps the decimal point.
+TEST_F(Runner, UsesTheUsersLocaleForTheSettingsAndAPointInTheTrace)
+{
+    testsupport::LocaleGuard de(testsupport::decimalCommaLocale);
+    if (!de.ok())
+        GTEST_SKIP() << "locale " << testsupport::decimalCommaLocale << " is not installed (run scripts/setup.sh)";
+    dir.write("ok.txt", "0 axis Axis_5 0.2\n");
+    Result r = runHeadless(std::string("--scene Field --seconds 0.5 --script ok.txt --trace t.csv"),
+                           std::string("LC_ALL=") + testsupport::decimalCommaLocale + " ");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string profile = dir.read("settings/Helis/Logo600.txt");
+    EXPECT_NE(profile.find("Ic=0,02\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("lift_factor=0,7\n"), std::string::npos) << profile;
+    const std::string trace = dir.read("t.csv");
+    const std::string row = trace.substr(trace.find('\n') + 1, trace.find('\n', trace.find('\n') + 1));
+    EXPECT_EQ(row.rfind("0.01,Field,", 0), 0u) << row;
+}
+
+#ifdef HELISIM_SIMULATOR
+TEST_F(Runner, TheSimulatorWithoutADisplaySaysSoAndExits)
+{
+    const std::string command = std::string("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") +
+                                HELISIM_SIMULATOR + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(output.find("helisim: found no display to open the window on"), std::string::npos) << output;
+}
+#endif
 
 TEST_F(Runner, TracesEveryPhysicsStepOfTheRun)
 {

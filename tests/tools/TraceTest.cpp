@@ -40,7 +40,7 @@ TEST(Trace, FileStartsWithTheHeader)
     std::string error;
     ASSERT_TRUE(file.open(dir.file("t.csv"), error)) << error;
     file.write(app::TraceSample{});
-    file.close();
+    EXPECT_TRUE(file.close(error)) << error;
     std::string text = dir.read("t.csv");
     EXPECT_EQ(text.substr(0, traceHeader().size()), traceHeader());
     EXPECT_EQ(text.substr(traceHeader().size()), "0,,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");

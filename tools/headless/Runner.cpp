@@ -1,6 +1,8 @@
 #include "headless/Runner.h"
 
 #include <algorithm>
+#include <clocale>
+#include <csignal>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -39,6 +41,9 @@ const std::vector<OptionDef>& optionTable()
              o.seconds = parseNumber(v, "number of seconds");
              if (o.seconds < 0)
                  throw ScriptError("bad number of seconds \"" + v + "\"");
+             if (o.seconds > maxSeconds)
+                 throw ScriptError("number of seconds \"" + v + "\" is more than " +
+                                   std::to_string(static_cast<long>(maxSeconds)) + " (about 116 days)");
          }},
         {"--script", "FILE", "input script", [](Options& o, const std::string& v) { o.script = v; }},
         {"--trace", "FILE", "CSV trace, one row per physics step", [](Options& o, const std::string& v) { o.trace = v; }},
@@ -127,7 +132,7 @@ CommandTable defaultCommands(const engine::InputSettings& settings)
                                if (!c.shot)
                                    throw CommandError("shot " + file + ": needs --render");
                                if (!c.shot(file))
-                                   throw CommandError("shot " + file + ": the picture could not be written");
+                                   throw WriteError("shot " + file + ": the picture could not be written");
                            };
                        }});
     return table;
@@ -152,37 +157,41 @@ int replay(const Options& options, std::ostream& err)
     }
     app::HeadlessSim sim;  // the engine's settings, as a flight has them
     int code = 0;
+    bool traceFailed = false;
     if (!recording.sameProgram()) {
         app::TraceSample sample;
-        for (std::size_t i = 0; i < recording.steps.size(); ++i) {
+        for (std::size_t i = 0; i < recording.steps.size() && !traceFailed; ++i) {
             app::sampleRecorded(sample, recording.steps[i], static_cast<float>(i + 1) * recording.physicsStep);
             if (trace.isOpen())
-                trace.write(sample);
+                traceFailed = !trace.write(sample);
         }
         err << program << ": " << options.replay << ": recorded by \"" << recording.program
             << "\", not this program: not replayed" << (trace.isOpen() ? "; the trace holds the recorded states" : "")
             << "\n";
-        code = 5;
+        code = 6;
     } else {
         app::TraceSample sample;
         const app::ReplayResult result =
             app::replayFlight(recording, [&](std::size_t, const Heli_physics& heli) {
-                if (trace.isOpen()) {
+                if (trace.isOpen() && !traceFailed) {
                     app::sampleFlight(sample, heli, "Field");
-                    trace.write(sample);
+                    traceFailed = !trace.write(sample);
                 }
             });
         if (!result.exact && result.steps == 0) {
             err << program << ": " << options.replay << ": it holds values no flight starts from: not replayed\n";
-            code = 4;
+            code = 5;
         } else if (!result.exact) {
             err << program << ": " << options.replay << ": the replay diverges from the recording at step "
                 << result.diverged << " (t = " << static_cast<double>(result.diverged) * recording.physicsStep
                 << " s)\n";
-            code = 4;
+            code = 5;
         }
     }
-    trace.close();
+    if (!trace.close(error)) {
+        err << program << ": " << error << "\n";
+        code = 4;
+    }
     return code;
 }
 
@@ -228,12 +237,13 @@ int run(const Options& options, std::ostream& err, const Modules& modules)
 
     engine::Input::setBackend(input);
     engine::Application& app = sim.application();
+    bool traceFailed = false;
     if (trace.isOpen()) {
         engine::Application::Hooks hooks;
-        hooks.afterFixedStep = [&trace] {
+        hooks.afterFixedStep = [&trace, &traceFailed] {
             app::TraceSample sample;
             app::sampleFlight(sample);
-            trace.write(sample);
+            traceFailed = !trace.write(sample) || traceFailed;
         };
         app.setHooks(hooks);
     }
@@ -274,12 +284,15 @@ int run(const Options& options, std::ostream& err, const Modules& modules)
         // Frame k starts at k/60 s; the run ends before the frame that would start at `seconds`.
         const long frames = static_cast<long>(std::ceil(options.seconds / frameTime - 1e-6));
         try {
-            for (long k = 0; k < frames && !engine::Platform::quitRequested(); ++k) {
+            for (long k = 0; k < frames && !engine::Platform::quitRequested() && !traceFailed; ++k) {
                 script.runDue(static_cast<double>(k) * frameTime, context);
                 app.frame(static_cast<float>(frameTime));
                 if (mixer)
                     wav.write(mixer->mix(audioFrames));
             }
+        } catch (const WriteError& e) {
+            err << program << ": " << e.what() << "\n";
+            code = 4;
         } catch (const CommandError& e) {
             err << program << ": " << e.what() << "\n";
             code = 3;
@@ -287,7 +300,11 @@ int run(const Options& options, std::ostream& err, const Modules& modules)
     }
     engine::SceneManager::unload();
     engine::Input::reset();
-    trace.close();
+    if (!trace.close(error)) {
+        err << program << ": " << error << "\n";
+        if (code == 0)
+            code = 4;
+    }
     if (wav.isOpen()) {
         if (wav.clipped() > 0)
             err << program << ": --audio: " << wav.clipped() << " of " << wav.frames() * audioChannels
@@ -302,6 +319,10 @@ int run(const Options& options, std::ostream& err, const Modules& modules)
 
 int headlessMain(int argc, char** argv, const Modules& modules)
 {
+    // As the simulator: settings files in the user's number format (the trace keeps its points),
+    // and a write past a file-size limit fails like a full disk instead of ending the process.
+    std::setlocale(LC_ALL, "");
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     try {
         options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -4,7 +4,11 @@
 // and --audio records what the pilot hears, each through a module. The data folder is
 // the current working directory. Exit codes: 0 done, 2 bad options, script, scene or file
 // (nothing has run), 1 the first scene could not be built, 3 a script command could not act
-// (a widget the screen lacks, a shot without --render; the run ends there).
+// (a widget the screen lacks, a shot without --render; the run ends there), 4 a file could not
+// be written during the run (the trace or a shot's picture; the run ends there). With --replay:
+// 0 the replay equals the recording, 5 it diverges (the step is named) or holds values no flight
+// starts from, 6 the recording is of another program version (the trace holds its recorded
+// states), 2 it cannot be read, 4 the trace could not be written.
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -16,6 +20,7 @@
 namespace headless {
 
 inline constexpr double frameTime = 1.0 / 60.0;  // s
+inline constexpr double maxSeconds = 1.0e7;        // longest run, s (600 million frames)
 inline constexpr int audioSampleRate = 48000;    // Hz of --audio: 800 samples a frame
 inline constexpr int audioChannels = 2;          // --audio is stereo
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -189,12 +190,22 @@ Script Script::parse(const std::string& text, const std::string& file, const Com
 
 Script Script::load(const std::string& path, const CommandTable& table)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw ScriptError("cannot read script \"" + path + "\": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ScriptError("cannot read script \"" + path + "\"");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, table);
+    // A pipe or device may be read too, up to the size limit.
+    std::string text;
+    char chunk[65536];
+    while (text.size() <= maxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        throw ScriptError("cannot read script \"" + path + "\"");
+    if (text.size() > maxScriptBytes)
+        throw ScriptError("script \"" + path + "\" is larger than " + std::to_string(maxScriptBytes >> 20) + " MiB");
+    return parse(text, path, table);
 }
 
 void Script::runDue(double frameTime, RunContext& context)
@@ -205,6 +216,8 @@ void Script::runDue(double frameTime, RunContext& context)
         ++next_;
         try {
             command.action(context);
+        } catch (const WriteError& e) {
+            throw WriteError(file_ + ":" + std::to_string(command.line) + ": " + e.what());
         } catch (const CommandError& e) {
             throw CommandError(file_ + ":" + std::to_string(command.line) + ": " + e.what());
         }

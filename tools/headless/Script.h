@@ -31,6 +31,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A command whose file could not be written (a shot's picture).
+class WriteError : public CommandError {
+public:
+    using CommandError::CommandError;
+};
+
 // What commands act on while the run goes.
 struct RunContext {
     engine::ScriptedInput& input;
@@ -83,7 +89,10 @@ class Script {
 public:
     // Throws ScriptError "<file>:<line>: <message>" at the first bad line.
     static Script parse(const std::string& text, const std::string& file, const CommandTable& table);
-    // Throws ScriptError when the file cannot be read or a line is bad.
+    // Largest script read, bytes (an hour of five axes moved every frame is about 30 MiB).
+    static constexpr std::size_t maxScriptBytes = std::size_t(64) << 20;
+    // Throws ScriptError when the file cannot be read (a folder, more than maxScriptBytes) or a
+    // line is bad.
     static Script load(const std::string& path, const CommandTable& table);
 
     // Commands in time order (file order among equal times).

@@ -1,6 +1,8 @@
 #include "headless/Trace.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 namespace headless {
 namespace {
@@ -76,21 +78,54 @@ std::string traceRow(const app::TraceSample& sample)
 
 bool TraceFile::open(const std::string& path, std::string& error)
 {
+    path_ = path;
+    failure_.clear();
     out_.open(path, std::ios::binary | std::ios::trunc);
     if (!out_) {
         error = "cannot write trace \"" + path + "\"";
         return false;
     }
     out_ << traceHeader();
+    if (!out_) {
+        noteFailure();
+        error = failure_;
+        return false;
+    }
     return true;
 }
 
-void TraceFile::write(const app::TraceSample& sample) { out_ << traceRow(sample); }
-
-void TraceFile::close()
+void TraceFile::noteFailure()
 {
-    if (out_.is_open())
+    if (failure_.empty())
+        failure_ = "cannot write trace \"" + path_ + "\": " + std::strerror(errno ? errno : EIO);
+}
+
+bool TraceFile::write(const app::TraceSample& sample)
+{
+    if (!failure_.empty())
+        return false;
+    errno = 0;
+    out_ << traceRow(sample);
+    if (!out_)
+        noteFailure();
+    return failure_.empty();
+}
+
+bool TraceFile::close(std::string& error)
+{
+    if (out_.is_open()) {
+        if (failure_.empty()) {
+            errno = 0;
+            out_.flush();
+            if (!out_)
+                noteFailure();
+        }
         out_.close();
+        if (out_.fail())
+            noteFailure();
+    }
+    error = failure_;
+    return failure_.empty();
 }
 
 } // namespace headless

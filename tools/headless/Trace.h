@@ -30,12 +30,18 @@ class TraceFile {
 public:
     // Creates (or empties) the file and writes the header; false with `error` set on failure.
     bool open(const std::string& path, std::string& error);
-    void write(const app::TraceSample& sample);
+    // Writes a row; false once any write has failed (the rows after it are not written).
+    bool write(const app::TraceSample& sample);
     bool isOpen() const { return out_.is_open(); }
-    void close();
+    // Flushes and closes; false with `error` naming the file if that or any write failed.
+    bool close(std::string& error);
 
 private:
+    void noteFailure();
+
     std::ofstream out_;
+    std::string path_;
+    std::string failure_;  // the first failure's description, "" while all went well
 };
 
 } // namespace headless

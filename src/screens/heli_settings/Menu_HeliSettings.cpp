@@ -228,8 +228,19 @@ void Menu_HeliSettings::update()
 
 void Menu_HeliSettings::Save()
 {
+    // Values beyond what a model helicopter can have are saved, and shown, as the nearer end.
+    const bool profileClamped = static_cast<HeliProfile&>(*this).clampToRanges(HeliProfile::filePath(heliName));
+    GyroGainsFile gains{kI_rud, kP_rud, kI_cyclic, kP_elev, kP_ail};
+    const bool gainsClamped = gains.clampToRanges(heliName);
+    kI_rud = gains.kI_rud;
+    kP_rud = gains.kP_rud;
+    kI_cyclic = gains.kI_cyclic;
+    kP_elev = gains.kP_elev;
+    kP_ail = gains.kP_ail;
+    if (profileClamped || gainsClamped)
+        changeBoxesValues();
     static_cast<const HeliProfile&>(*this).save(heliName, fieldOfView);
-    GyroGainsFile{kI_rud, kP_rud, kI_cyclic, kP_elev, kP_ail}.save(heliName);
+    gains.save(heliName);
 }
 
 void Menu_HeliSettings::Back()
