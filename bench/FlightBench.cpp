@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "flight/Heli_physics.h"
+#include "support/HoverPilot.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -36,9 +38,9 @@ struct HoveringFlight {
         sim.step();
     }
 
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     app::HeadlessSim sim;
-    app::HoverPilot pilot;
+    testsupport::HoverPilot pilot;
     Heli_physics* heli = nullptr;
     long steps = 0;
     bool ok = false;
@@ -112,12 +114,12 @@ const bool ratios = bench::addRatio("flight step / bare world step", "FlightStep
 // A minute of hovering flight, headless, frames of 1/60 s, from building the scene on.
 void HeadlessMinute(benchmark::State& state)
 {
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     constexpr double seconds = 60.0;
     constexpr float frameTime = 1.0f / 60.0f;
     for (auto _ : state) {
         app::HeadlessSim sim;
-        app::HoverPilot pilot;
+        testsupport::HoverPilot pilot;
         sim.setFlightRecording(false);
         if (!sim.startFlight(false)) {
             state.SkipWithError("the flight scene could not be built");

@@ -2,18 +2,17 @@
 // calls them every physics step.
 #include <benchmark/benchmark.h>
 
-#include "BenchSupport.h"
-
 #include "engine/Scene.h"
 #include "engine/physics/RigidBody.h"
 #include "rotor/FBL.h"
 #include "rotor/Motor.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 void MotorStep(benchmark::State& state)
 {
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     engine::Scene scene("Field");
     engine::GameObject* heli = scene.createObject("heli");
     Motor* motor = heli->addComponent<Motor>();

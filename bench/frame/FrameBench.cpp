@@ -35,7 +35,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "BenchSupport.h"
 #include "app/HeadlessSim.h"
 #include "app/Scenes.h"
 #include "desktop/AdOverlay.h"
@@ -47,6 +46,8 @@
 #include "platform/OpenALAudio.h"
 #include "platform/SdlInput.h"
 #include "flight/Heli_physics.h"
+#include "support/HoverPilot.h"
+#include "support/TestSupport.h"
 
 extern char** environ;
 
@@ -132,7 +133,7 @@ struct Split {
 };
 
 // Frames as Frontend::runFrame runs them, with the GL work finished and CPU time taken after each part.
-Split measureSplit(Simulator& s, const app::HoverPilot& pilot, int frames)
+Split measureSplit(Simulator& s, const testsupport::HoverPilot& pilot, int frames)
 {
     Split total;
     int w = 0, h = 0;
@@ -179,7 +180,7 @@ Split measureSplit(Simulator& s, const app::HoverPilot& pilot, int frames)
 
 int runFrames(int frames)
 {
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     Simulator s;
     if (!s.openOrSay())
         return 1;
@@ -188,7 +189,7 @@ int runFrames(int frames)
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), frames);
     std::printf("%-8s %-10s %8s %10s %10s %10s %10s %10s\n", "field", "heli", "fps", "cpu ms", "sim ms", "render ms",
                 "ui ms", "other ms");
-    app::HoverPilot pilot;
+    testsupport::HoverPilot pilot;
     for (const char* heli : {"Logo600", "Goblin380"}) {
         for (bool field2 : {false, true}) {
             writeFieldSettings(field2, heli);
@@ -224,7 +225,7 @@ int runFrames(int frames)
 // and finishes the GL work; the swap is timed apart over cleared frames with no UI.
 int runUiFrames(int frames, const std::string& only)
 {
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     Simulator s;
     if (!s.openOrSay())
         return 1;
@@ -367,7 +368,7 @@ FirstFrame firstFrame(const char* self, const std::string& scene)
 
 int runFirstFrames(const char* self)
 {
-    bench::ScratchDataDir dir;
+    testsupport::TempDataDir dir;
     std::printf("\nTime from process start to the first rendered frame, s (median of 5; best in brackets)\n");
     std::printf("%-10s %16s %10s %10s %10s %10s %10s\n", "scene", "total", "to main", "window", "layers",
                 "scene", "frame");

@@ -7,20 +7,15 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/Trim.h"
+
 namespace engine {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+// The C locale's white space, which the number readers skip.
+constexpr std::string_view numberBlanks = " \t\n\v\f\r";
 
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
@@ -47,7 +42,7 @@ void setError(std::string* error, std::string text)
 std::optional<float> parseWith(std::string_view input, std::string_view decimal, std::string_view group,
                                bool strictGroups, std::string* error)
 {
-    std::string_view text = trimmed(input);
+    std::string_view text = trimmed(input, numberBlanks);
     const std::string notANumber = "input string is not a number";
     if (text.empty()) {
         setError(error, "input string is empty");
@@ -211,7 +206,7 @@ std::optional<float> NumberText::parseInvariantFloat(std::string_view text, std:
 
 std::optional<std::int32_t> NumberText::parseInt(std::string_view input, std::string* error)
 {
-    std::string_view text = trimmed(input);
+    std::string_view text = trimmed(input, numberBlanks);
     std::size_t i = 0;
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -240,7 +235,7 @@ std::optional<std::int32_t> NumberText::parseInt(std::string_view input, std::st
 
 std::optional<bool> NumberText::parseFlag(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmed(text, numberBlanks);
     if (equalsNoCase(text, "true"))
         return true;
     if (equalsNoCase(text, "false"))

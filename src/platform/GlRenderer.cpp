@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -196,12 +197,6 @@ unsigned link(const char* vertex, const char* fragment, const char* name)
     return program;
 }
 
-struct DrawItem {
-    const MeshRenderer* renderer;
-    glm::mat4 model;
-    float viewDepth;
-};
-
 // The sky grid's cells across and down the screen.
 constexpr int skyColumns = 12, skyRows = 24;
 
@@ -260,6 +255,12 @@ Bounds shadowBounds(const glm::mat4& model, const Bounds& bounds, const glm::vec
 }
 
 } // namespace
+
+struct GlRenderer::DrawItem {
+    const MeshRenderer* renderer;
+    glm::mat4 model;
+    float viewDepth;
+};
 
 struct GlRenderer::GpuMesh {
     std::weak_ptr<const Mesh> source;
@@ -485,6 +486,23 @@ void GlRenderer::renderActiveScene(int width, int height)
         clear(width, height);
 }
 
+// What one render() call works from: the view, the sun, the meshes to draw, and the lit
+// program's state between draws.
+struct GlRenderer::Frame {
+    explicit Frame(const Scene& s) : scene(s) {}
+    const Scene& scene;
+    int width = 0, height = 0;
+    glm::mat4 view{1.0f}, proj{1.0f}, viewProj{1.0f};
+    glm::vec3 camPos{0.0f};
+    const SkyMaterial* sky = nullptr;
+    const Light* sun = nullptr;
+    glm::vec3 sunDir{0.0f, -1.0f, 0.0f};
+    glm::vec3 sunColor{0.0f};
+    std::vector<DrawItem> opaque, transparent, casters;
+    const Material* lastMaterial = nullptr;
+    bool culling = false;
+};
+
 void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int height)
 {
     stats_ = {};
@@ -493,17 +511,32 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
     if (++frames_ % 120 == 0)
         pruneMeshes();
 
+    Frame frame(scene);
+    frame.width = width;
+    frame.height = height;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const glm::mat4 view = camera.viewMatrix();
-    const glm::mat4 proj = camera.projectionMatrix(aspect);
-    const glm::mat4 viewProj = proj * view;
-    const glm::vec3 camPos = camera.viewPosition();
-    const auto& sky = RenderSettings::skybox;
+    frame.view = camera.viewMatrix();
+    frame.proj = camera.projectionMatrix(aspect);
+    frame.viewProj = frame.proj * frame.view;
+    frame.camPos = camera.viewPosition();
+    frame.sky = RenderSettings::skybox.get();
 
-    // Gather what is drawn; what lies outside the view is left out (but may cast a shadow into it).
-    std::vector<DrawItem> opaque, transparent, casters;
+    gather(frame);
+    findSun(frame);
+    clearTargets(frame);
+    litPass(frame);
+    shadowPass(frame);
+    skyPass(frame);
+    transparentPass(frame);
+    endFrame();
+}
+
+// What is drawn, in drawing order; what lies outside the view is left out (but may cast a
+// shadow into it).
+void GlRenderer::gather(Frame& frame) const
+{
     std::vector<MeshRenderer*> renderers;
-    for (const auto& object : scene.objects()) {
+    for (const auto& object : frame.scene.objects()) {
         if (object->destroyed() || !object->activeInHierarchy())
             continue;
         object->getComponents(renderers);
@@ -514,48 +547,59 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
             DrawItem item{r, renderWorldMatrix(object->transform()), 0.0f};
             const Bounds bounds = r->mesh->bounds();
             if (r->castShadows && (!m.transparent || m.color.a >= 0.5f))
-                casters.push_back(item);
-            if (!inView(viewProj, item.model, bounds))
+                frame.casters.push_back(item);
+            if (!inView(frame.viewProj, item.model, bounds))
                 continue;
             glm::vec3 center = glm::vec3(item.model * glm::vec4(bounds.center(), 1.0f));
-            item.viewDepth = (view * glm::vec4(center, 1.0f)).z;
-            (m.transparent ? transparent : opaque).push_back(item);
+            item.viewDepth = (frame.view * glm::vec4(center, 1.0f)).z;
+            (m.transparent ? frame.transparent : frame.opaque).push_back(item);
         }
     }
-    std::stable_sort(transparent.begin(), transparent.end(),
+    std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
     // Surfaces lying on others first, the highest layer first: they win the depth test either
     // way, and what they cover is then not shaded underneath them. Then near to far.
     // The flat ground before everything, written without testing what is not drawn yet.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::stable_sort(frame.opaque.begin(), frame.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.renderer->material->underlay != b.renderer->material->underlay)
             return a.renderer->material->underlay;
         if (a.renderer->material->depthLayer != b.renderer->material->depthLayer)
             return a.renderer->material->depthLayer > b.renderer->material->depthLayer;
         return a.viewDepth < b.viewDepth;
     });
+}
 
-    // The sun.
+// The scene's sun: the one of the render settings while it shines in this scene, else the
+// scene's first light, if it shines.
+void GlRenderer::findSun(Frame& frame) const
+{
     const Light* sun = RenderSettings::sun;
-    if (sun && (!sun->isActiveAndEnabled() || &sun->gameObject().scene() != &scene))
+    if (sun && (!sun->isActiveAndEnabled() || &sun->gameObject().scene() != &frame.scene))
         sun = nullptr;
     if (!sun)
-        sun = scene.findComponent<Light>();
+        sun = frame.scene.findComponent<Light>();
     if (sun && !sun->isActiveAndEnabled())
         sun = nullptr;
-    const glm::vec3 sunDir = sun ? glm::normalize(sun->direction()) : glm::vec3(0, -1, 0);
-    const glm::vec3 sunColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
+    frame.sun = sun;
+    frame.sunDir = sun ? glm::normalize(sun->direction()) : glm::vec3(0, -1, 0);
+    frame.sunColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
+}
 
-    // Where the sky covers what the meshes leave empty, the colour needs no clearing.
-    glViewport(0, 0, width, height);
+// Where the sky covers what the meshes leave empty, the colour needs no clearing.
+void GlRenderer::clearTargets(const Frame& frame) const
+{
+    glViewport(0, 0, frame.width, frame.height);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClearDepth(1.0);
     glClearStencil(0);
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
-    glClear((sky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear((frame.sky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
 
-    // Lit meshes.
+// The opaque meshes, lit.
+void GlRenderer::litPass(Frame& frame)
+{
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
@@ -564,193 +608,231 @@ void GlRenderer::render(const Scene& scene, const Camera& camera, int width, int
     glFrontFace(GL_CW);  // front sides wind clockwise on screen in the left-handed view
     glUseProgram(programs_->lit);
     const auto& u = programs_->litU;
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
-    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+    glUniform3fv(u.sunDir, 1, glm::value_ptr(frame.sunDir));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(frame.sunColor));
     glUniform3fv(u.ambientSky, 1, glm::value_ptr(RenderSettings::ambientSkyColor));
     glUniform3fv(u.ambientGround, 1, glm::value_ptr(RenderSettings::ambientGroundColor));
-    glUniform3fv(u.cameraPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(frame.camPos));
     glUniform3fv(u.fogColor, 1, glm::value_ptr(RenderSettings::fogColor));
     glUniform1f(u.fogDensity, std::max(RenderSettings::fogDensity, 0.0f));
 
-    const Material* lastMaterial = nullptr;
-    bool culling = false;
-    auto draw = [&](const DrawItem& item) {
-        const MeshRenderer& r = *item.renderer;
-        const Material& m = *r.material;
-        GpuMesh* gpu = upload(r.mesh);
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        // Draws in a row with the same material set its values once.
-        if (&m != lastMaterial) {
-            glUniform4fv(u.color, 1, glm::value_ptr(m.color));
-            glUniform3fv(u.emissive, 1, glm::value_ptr(m.emissive));
-            glUniform1i(u.unlit, m.unlit ? 1 : 0);
-            glUniform1f(u.specular, m.specular);
-            lastMaterial = &m;
-        }
-        if (m.cullBack != culling) {
-            culling = m.cullBack;
-            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-        }
-        if (m.depthLayer != 0) {
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f * static_cast<float>(m.depthLayer), -4.0f * static_cast<float>(m.depthLayer));
-        }
-        const bool underlay = m.underlay && !m.transparent;
-        if (underlay)
-            glDepthFunc(GL_ALWAYS);
-        glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-        if (underlay)
-            glDepthFunc(GL_LESS);
-        if (m.depthLayer != 0)
-            glDisable(GL_POLYGON_OFFSET_FILL);
-        ++stats_.drawCalls;
-        stats_.triangles += gpu->indexCount / 3;
-    };
-    for (const DrawItem& item : opaque)
-        draw(item);
+    frame.lastMaterial = nullptr;
+    frame.culling = false;
+    for (const DrawItem& item : frame.opaque)
+        drawLit(item, frame);
 
     glDisable(GL_CULL_FACE);
-    culling = false;
+    frame.culling = false;
+}
 
-    // Shadows on the ground at y = 0, each pixel darkened once (the stencil marks it), over
-    // whatever lies there, layers included.
-    if (sun && sun->shadows && sunDir.y < -0.05f && !casters.empty() && Platform::quality().shadowCascades > 0) {
-        const float strength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
-        const glm::vec3 shade = groundShade(RenderSettings::ambientSkyColor, sunColor, -sunDir.y, strength);
-        glUseProgram(programs_->shadow);
-        const auto& s = programs_->shadowU;
-        glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(s.sunDir, 1, glm::value_ptr(sunDir));
-        glUniform1f(s.groundY, 0.0f);
-        glUniform3fv(s.shade, 1, glm::value_ptr(shade));
-        glUniform3fv(s.cameraPos, 1, glm::value_ptr(camPos));
-        glUniform1f(s.fogDensity, std::max(RenderSettings::fogDensity, 0.0f));
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
+// One mesh with the lit program, its material's state set.
+void GlRenderer::drawLit(const DrawItem& item, Frame& frame)
+{
+    const auto& u = programs_->litU;
+    const MeshRenderer& r = *item.renderer;
+    const Material& m = *r.material;
+    GpuMesh* gpu = upload(r.mesh);
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    // Draws in a row with the same material set its values once.
+    if (&m != frame.lastMaterial) {
+        glUniform4fv(u.color, 1, glm::value_ptr(m.color));
+        glUniform3fv(u.emissive, 1, glm::value_ptr(m.emissive));
+        glUniform1i(u.unlit, m.unlit ? 1 : 0);
+        glUniform1f(u.specular, m.specular);
+        frame.lastMaterial = &m;
+    }
+    if (m.cullBack != frame.culling) {
+        frame.culling = m.cullBack;
+        frame.culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    }
+    if (m.depthLayer != 0) {
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-4.0f, -16.0f);
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_EQUAL, 0, 0xff);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
-        for (const DrawItem& item : casters) {
-            const MeshRenderer& r = *item.renderer;
-            const std::shared_ptr<const Mesh>& cast = r.shadowMesh && !r.shadowMesh->empty() ? r.shadowMesh : r.mesh;
-            if (!inView(viewProj, item.model, shadowBounds(item.model, cast->bounds(), sunDir)))
-                continue;
-            GpuMesh* gpu = upload(cast);
-            glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glBindVertexArray(gpu->vao);
-            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats_.shadowCasters;
-            stats_.shadowTriangles += gpu->indexCount / 3;
-        }
-        glDisable(GL_BLEND);
-        glDisable(GL_STENCIL_TEST);
+        glPolygonOffset(-1.0f * static_cast<float>(m.depthLayer), -4.0f * static_cast<float>(m.depthLayer));
+    }
+    const bool underlay = m.underlay && !m.transparent;
+    if (underlay)
+        glDepthFunc(GL_ALWAYS);
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (underlay)
+        glDepthFunc(GL_LESS);
+    if (m.depthLayer != 0)
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glDepthMask(GL_TRUE);
-        glDepthFunc(GL_LESS);
+    ++stats_.drawCalls;
+    stats_.triangles += gpu->indexCount / 3;
+}
+
+// Shadows on the ground at y = 0, each pixel darkened once (the stencil marks it), over
+// whatever lies there, layers included.
+void GlRenderer::shadowPass(const Frame& frame)
+{
+    const Light* sun = frame.sun;
+    if (!(sun && sun->shadows && frame.sunDir.y < -0.05f && !frame.casters.empty() &&
+          Platform::quality().shadowCascades > 0))
+        return;
+    const float strength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+    const glm::vec3 shade = groundShade(RenderSettings::ambientSkyColor, frame.sunColor, -frame.sunDir.y, strength);
+    glUseProgram(programs_->shadow);
+    const auto& s = programs_->shadowU;
+    glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+    glUniform3fv(s.sunDir, 1, glm::value_ptr(frame.sunDir));
+    glUniform1f(s.groundY, 0.0f);
+    glUniform3fv(s.shade, 1, glm::value_ptr(shade));
+    glUniform3fv(s.cameraPos, 1, glm::value_ptr(frame.camPos));
+    glUniform1f(s.fogDensity, std::max(RenderSettings::fogDensity, 0.0f));
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-4.0f, -16.0f);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    for (const DrawItem& item : frame.casters) {
+        const MeshRenderer& r = *item.renderer;
+        const std::shared_ptr<const Mesh>& cast = r.shadowMesh && !r.shadowMesh->empty() ? r.shadowMesh : r.mesh;
+        if (!inView(frame.viewProj, item.model, shadowBounds(item.model, cast->bounds(), frame.sunDir)))
+            continue;
+        GpuMesh* gpu = upload(cast);
+        glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.shadowCasters;
+        stats_.shadowTriangles += gpu->indexCount / 3;
     }
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
 
-    // Sky, behind everything: where the depth buffer still holds the far plane.
-    if (sky) {
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glUseProgram(programs_->sky);
-        const auto& k = programs_->skyU;
-        const glm::mat4 viewRotProj = proj * glm::mat4(glm::mat3(view));
-        const glm::mat4 inverse = glm::inverse(viewRotProj);
-        const glm::vec3 towards =
-            glm::length(sky->sunDirection) > 1e-6f ? glm::normalize(sky->sunDirection) : glm::vec3(0, 1, 0);
-        const float glow = sky->sunIntensity > 0.0f ? sky->sunGlow : 0.0f;
-        glUniformMatrix4fv(k.inverseViewRotProj, 1, GL_FALSE, glm::value_ptr(inverse));
-        glUniform3fv(k.zenith, 1, glm::value_ptr(sky->zenithColor));
-        glUniform3fv(k.horizon, 1, glm::value_ptr(sky->horizonColor));
-        glUniform3fv(k.ground, 1, glm::value_ptr(sky->groundColor));
-        glUniform1f(k.exponent, std::max(sky->gradientExponent, 0.01f));
-        glUniform3fv(k.sunTowards, 1, glm::value_ptr(towards));
-        glUniform3fv(k.sunColor, 1, glm::value_ptr(sky->sunColor));
-        glUniform1f(k.sunGlow, glow);
-        glUniform1i(k.sunPass, 0);
-        // The grid's rows from the lowest to the highest one that may show above the ground's edge.
-        int firstRow = 0, lastRow = skyRows - 1;
-        const float reach = sky->groundReach - glm::length(glm::vec2(camPos.x, camPos.z));
-        if (reach > 0.0f && camPos.y > 0.0f) {
-            // A little below the elevation at which the ground ends.
-            const float lowest = -camPos.y / reach - 0.01f;
-            auto lineShows = [&](int y) {
-                for (int x = 0; x <= skyColumns; ++x) {
-                    const glm::vec2 ndc(-1.0f + 2.0f * static_cast<float>(x) / skyColumns,
-                                        -1.0f + 2.0f * static_cast<float>(y) / skyRows);
-                    const glm::vec4 d = inverse * glm::vec4(ndc, 1.0f, 1.0f);
-                    const glm::vec3 dir = glm::normalize(glm::vec3(d) / d.w);
-                    if (dir.y / std::max(glm::length(glm::vec2(dir.x, dir.z)), 1e-6f) >= lowest)
-                        return true;
-                }
-                return false;
-            };
-            firstRow = skyRows;
-            lastRow = -1;
-            for (int y = 0; y < skyRows; ++y)
-                if (lineShows(y) || lineShows(y + 1)) {
-                    firstRow = std::min(firstRow, y);
-                    lastRow = y;
-                }
-        }
-        if (firstRow <= lastRow) {
-            const int cellIndices = 6 * skyColumns;
-            const int count = (lastRow - firstRow + 1) * cellIndices;
-            glBindVertexArray(programs_->skyVao);
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstRow * cellIndices) * sizeof(std::uint16_t)));
-            ++stats_.drawCalls;
-            stats_.triangles += count / 3;
-        }
+namespace {
 
-        // The sun's disc and halo, on a square around it while it is in front of the camera.
-        const glm::vec4 clip = viewRotProj * glm::vec4(towards, 0.0f);
-        if (clip.w > 0.0f) {
-            // Out to where the halo has faded (cosine 0.99, about 8 degrees), with a margin.
-            const float reach = 1.5f * std::tan(std::acos(std::min(0.99f, sky->sunDiscSize)));
-            const glm::vec2 center = glm::vec2(clip) / clip.w;
-            const glm::vec2 half(proj[0][0] * reach, proj[1][1] * reach);
-            if (std::abs(center.x) < 1.0f + half.x && std::abs(center.y) < 1.0f + half.y) {
-                glUseProgram(programs_->sun);
-                const auto& n = programs_->sunU;
-                glUniformMatrix4fv(n.inverseViewRotProj, 1, GL_FALSE, glm::value_ptr(inverse));
-                glUniform3fv(n.sunTowards, 1, glm::value_ptr(towards));
-                glUniform3fv(n.sunColor, 1, glm::value_ptr(sky->sunColor));
-                glUniform1f(n.sunGlow, glow);
-                glUniform1f(n.sunDisc, sky->sunDiscSize);
-                glUniform1i(n.sunPass, 1);
-                glUniform4f(n.sunRect, center.x, center.y, half.x, half.y);
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glBindVertexArray(emptyVao_);
-                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-                glDisable(GL_BLEND);
-                ++stats_.drawCalls;
+// The sky grid's rows [first, last] from the lowest to the highest one that may show above the
+// ground's edge, seen through `inverse` (clip space to view directions) from `camPos`; empty
+// when first > last.
+std::pair<int, int> skyRowsShown(const SkyMaterial& sky, const glm::mat4& inverse, const glm::vec3& camPos)
+{
+    int firstRow = 0, lastRow = skyRows - 1;
+    const float reach = sky.groundReach - glm::length(glm::vec2(camPos.x, camPos.z));
+    if (reach > 0.0f && camPos.y > 0.0f) {
+        // A little below the elevation at which the ground ends.
+        const float lowest = -camPos.y / reach - 0.01f;
+        auto lineShows = [&](int y) {
+            for (int x = 0; x <= skyColumns; ++x) {
+                const glm::vec2 ndc(-1.0f + 2.0f * static_cast<float>(x) / skyColumns,
+                                    -1.0f + 2.0f * static_cast<float>(y) / skyRows);
+                const glm::vec4 d = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+                const glm::vec3 dir = glm::normalize(glm::vec3(d) / d.w);
+                if (dir.y / std::max(glm::length(glm::vec2(dir.x, dir.z)), 1e-6f) >= lowest)
+                    return true;
             }
-        }
-        glDepthFunc(GL_LESS);
+            return false;
+        };
+        firstRow = skyRows;
+        lastRow = -1;
+        for (int y = 0; y < skyRows; ++y)
+            if (lineShows(y) || lineShows(y + 1)) {
+                firstRow = std::min(firstRow, y);
+                lastRow = y;
+            }
     }
+    return {firstRow, lastRow};
+}
 
-    // Transparent meshes, back to front, over what is there.
+} // namespace
+
+// Sky, behind everything: where the depth buffer still holds the far plane.
+void GlRenderer::skyPass(const Frame& frame)
+{
+    if (!frame.sky)
+        return;
+    const SkyMaterial& sky = *frame.sky;
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(programs_->sky);
+    const auto& k = programs_->skyU;
+    const glm::mat4 viewRotProj = frame.proj * glm::mat4(glm::mat3(frame.view));
+    const glm::mat4 inverse = glm::inverse(viewRotProj);
+    const glm::vec3 towards =
+        glm::length(sky.sunDirection) > 1e-6f ? glm::normalize(sky.sunDirection) : glm::vec3(0, 1, 0);
+    const float glow = sky.sunIntensity > 0.0f ? sky.sunGlow : 0.0f;
+    glUniformMatrix4fv(k.inverseViewRotProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(k.zenith, 1, glm::value_ptr(sky.zenithColor));
+    glUniform3fv(k.horizon, 1, glm::value_ptr(sky.horizonColor));
+    glUniform3fv(k.ground, 1, glm::value_ptr(sky.groundColor));
+    glUniform1f(k.exponent, std::max(sky.gradientExponent, 0.01f));
+    glUniform3fv(k.sunTowards, 1, glm::value_ptr(towards));
+    glUniform3fv(k.sunColor, 1, glm::value_ptr(sky.sunColor));
+    glUniform1f(k.sunGlow, glow);
+    glUniform1i(k.sunPass, 0);
+    const auto [firstRow, lastRow] = skyRowsShown(sky, inverse, frame.camPos);
+    if (firstRow <= lastRow) {
+        const int cellIndices = 6 * skyColumns;
+        const int count = (lastRow - firstRow + 1) * cellIndices;
+        glBindVertexArray(programs_->skyVao);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstRow * cellIndices) * sizeof(std::uint16_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += count / 3;
+    }
+    sunPass(frame, viewRotProj, inverse, towards, glow);
+    glDepthFunc(GL_LESS);
+}
+
+// The sun's disc and halo, on a square around it while it is in front of the camera.
+void GlRenderer::sunPass(const Frame& frame, const glm::mat4& viewRotProj, const glm::mat4& inverse,
+                         const glm::vec3& towards, float glow)
+{
+    const SkyMaterial& sky = *frame.sky;
+    const glm::vec4 clip = viewRotProj * glm::vec4(towards, 0.0f);
+    if (!(clip.w > 0.0f))
+        return;
+    // Out to where the halo has faded (cosine 0.99, about 8 degrees), with a margin.
+    const float reach = 1.5f * std::tan(std::acos(std::min(0.99f, sky.sunDiscSize)));
+    const glm::vec2 center = glm::vec2(clip) / clip.w;
+    const glm::vec2 half(frame.proj[0][0] * reach, frame.proj[1][1] * reach);
+    if (!(std::abs(center.x) < 1.0f + half.x && std::abs(center.y) < 1.0f + half.y))
+        return;
+    glUseProgram(programs_->sun);
+    const auto& n = programs_->sunU;
+    glUniformMatrix4fv(n.inverseViewRotProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(n.sunTowards, 1, glm::value_ptr(towards));
+    glUniform3fv(n.sunColor, 1, glm::value_ptr(sky.sunColor));
+    glUniform1f(n.sunGlow, glow);
+    glUniform1f(n.sunDisc, sky.sunDiscSize);
+    glUniform1i(n.sunPass, 1);
+    glUniform4f(n.sunRect, center.x, center.y, half.x, half.y);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_BLEND);
+    ++stats_.drawCalls;
+}
+
+// Transparent meshes, back to front, over what is there.
+void GlRenderer::transparentPass(Frame& frame)
+{
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glUseProgram(programs_->lit);
-    lastMaterial = nullptr;
-    for (const DrawItem& item : transparent) {
-        draw(item);
+    frame.lastMaterial = nullptr;
+    for (const DrawItem& item : frame.transparent) {
+        drawLit(item, frame);
         ++stats_.transparent;
     }
+}
 
+// Leaves the GL state as the frame found it.
+void GlRenderer::endFrame()
+{
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

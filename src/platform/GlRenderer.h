@@ -50,8 +50,23 @@ public:
 private:
     struct GpuMesh;
     struct Programs;
+    struct DrawItem;
+    struct Frame;
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
     void pruneMeshes();
+
+    // The passes of render(), in their order.
+    void gather(Frame& frame) const;
+    void findSun(Frame& frame) const;
+    void clearTargets(const Frame& frame) const;
+    void litPass(Frame& frame);
+    void shadowPass(const Frame& frame);
+    void skyPass(const Frame& frame);
+    void sunPass(const Frame& frame, const glm::mat4& viewRotProj, const glm::mat4& inverse, const glm::vec3& towards,
+                 float glow);
+    void transparentPass(Frame& frame);
+    void endFrame();
+    void drawLit(const DrawItem& item, Frame& frame);
 
     bool ready_ = false;
     std::unique_ptr<Programs> programs_;

@@ -181,84 +181,23 @@ bool ImGuiLayer::processEvent(const SDL_Event& event)
         return false;
     if (window_)
         ImGui_ImplSDL2_ProcessEvent(&event);
-    ImGuiIO& io = ImGui::GetIO();
     ui::EventSystem* es = ui::EventSystem::current();
-    const float width = static_cast<float>(Platform::screenWidth());
-    const float height = static_cast<float>(Platform::screenHeight());
-    float fb = io.DisplayFramebufferScale.x > 0.0f ? io.DisplayFramebufferScale.x : 1.0f;
-    auto mouseAt = [&](int x, int y) {
-        mouseX_ = static_cast<float>(x) * fb;
-        mouseY_ = height - static_cast<float>(y) * fb;
-        return glm::vec2(mouseX_, mouseY_);
-    };
 
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-        // Touches come as finger events; their emulated mouse goes to ImGui only.
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-            break;
-        {
-            glm::vec2 p = mouseAt(event.button.x, event.button.y);
-            bool overImGui = io.WantCaptureMouse || imguiWindowAt(ImVec2(static_cast<float>(event.button.x),
-                                                                          static_cast<float>(event.button.y)));
-            if (es && !overImGui) {
-                es->pointerDown(ui::PointerEvent::mousePointerId, p);
-                mouseRouted_ = true;
-            }
-        }
+    case SDL_MOUSEBUTTONUP:
+        mouseButtonEvent(event, es);
         break;
     case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID)
-            break;
-        if (es && (mouseRouted_ || !es->isPointerDown(ui::PointerEvent::mousePointerId)))
-            es->pointerMove(ui::PointerEvent::mousePointerId, mouseAt(event.motion.x, event.motion.y));
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-            break;
-        if (es && mouseRouted_)
-            es->pointerUp(ui::PointerEvent::mousePointerId, mouseAt(event.button.x, event.button.y));
-        mouseRouted_ = false;
+        mouseMotionEvent(event, es);
         break;
     case SDL_MOUSEWHEEL:
-        if (event.wheel.which == SDL_TOUCH_MOUSEID || io.WantCaptureMouse || !es)
-            break;
-        {
-            float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
-            if (notches != 0.0f && es->scroll({mouseX_, mouseY_}, notches))
-                return true;
-        }
-        break;
+        return wheelEvent(event, es);
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const SDL_TouchFingerEvent& f = event.tfinger;
-        if (f.touchId == SDL_MOUSE_TOUCHID)
-            break;
-        glm::vec2 p(f.x * width, (1.0f - f.y) * height);
-        auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& e) { return e.first == f.fingerId; });
-        if (event.type == SDL_FINGERDOWN) {
-            if (it != fingers_.end())
-                break;
-            // The lowest free number, as the input layer numbers its touches.
-            int id = 0;
-            while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& e) { return e.second == id; }))
-                ++id;
-            fingers_.push_back({f.fingerId, id});
-            if (es && !imguiWindowAt(ImVec2(p.x / fb, (height - p.y) / fb)))
-                es->pointerDown(id, p);
-        } else if (it != fingers_.end()) {
-            int id = it->second;
-            if (event.type == SDL_FINGERUP) {
-                fingers_.erase(it);
-                if (es)
-                    es->pointerUp(id, p);
-            } else if (es) {
-                es->pointerMove(id, p);
-            }
-        }
+    case SDL_FINGERUP:
+        fingerEvent(event, es);
         break;
-    }
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT:
     case SDL_TEXTEDITING:
@@ -277,6 +216,91 @@ bool ImGuiLayer::processEvent(const SDL_Event& event)
         break;
     }
     return false;
+}
+
+float ImGuiLayer::framebufferScale() const
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    return io.DisplayFramebufferScale.x > 0.0f ? io.DisplayFramebufferScale.x : 1.0f;
+}
+
+glm::vec2 ImGuiLayer::mouseAt(int x, int y)
+{
+    const float fb = framebufferScale();
+    mouseX_ = static_cast<float>(x) * fb;
+    mouseY_ = static_cast<float>(Platform::screenHeight()) - static_cast<float>(y) * fb;
+    return glm::vec2(mouseX_, mouseY_);
+}
+
+// The left button goes to the UI as the mouse pointer, unless it went down over an ImGui window.
+void ImGuiLayer::mouseButtonEvent(const SDL_Event& event, ui::EventSystem* es)
+{
+    // Touches come as finger events; their emulated mouse goes to ImGui only.
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        glm::vec2 p = mouseAt(event.button.x, event.button.y);
+        bool overImGui = ImGui::GetIO().WantCaptureMouse ||
+                         imguiWindowAt(ImVec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        if (es && !overImGui) {
+            es->pointerDown(ui::PointerEvent::mousePointerId, p);
+            mouseRouted_ = true;
+        }
+    } else {
+        if (es && mouseRouted_)
+            es->pointerUp(ui::PointerEvent::mousePointerId, mouseAt(event.button.x, event.button.y));
+        mouseRouted_ = false;
+    }
+}
+
+void ImGuiLayer::mouseMotionEvent(const SDL_Event& event, ui::EventSystem* es)
+{
+    if (event.motion.which == SDL_TOUCH_MOUSEID)
+        return;
+    if (es && (mouseRouted_ || !es->isPointerDown(ui::PointerEvent::mousePointerId)))
+        es->pointerMove(ui::PointerEvent::mousePointerId, mouseAt(event.motion.x, event.motion.y));
+}
+
+// True when a scroll view or an open list under the mouse took the turn.
+bool ImGuiLayer::wheelEvent(const SDL_Event& event, ui::EventSystem* es)
+{
+    if (event.wheel.which == SDL_TOUCH_MOUSEID || ImGui::GetIO().WantCaptureMouse || !es)
+        return false;
+    float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+    return notches != 0.0f && es->scroll({mouseX_, mouseY_}, notches);
+}
+
+// Each finger is a pointer of its own, numbered as the input layer numbers its touches.
+void ImGuiLayer::fingerEvent(const SDL_Event& event, ui::EventSystem* es)
+{
+    const SDL_TouchFingerEvent& f = event.tfinger;
+    if (f.touchId == SDL_MOUSE_TOUCHID)
+        return;
+    const float width = static_cast<float>(Platform::screenWidth());
+    const float height = static_cast<float>(Platform::screenHeight());
+    const float fb = framebufferScale();
+    glm::vec2 p(f.x * width, (1.0f - f.y) * height);
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& e) { return e.first == f.fingerId; });
+    if (event.type == SDL_FINGERDOWN) {
+        if (it != fingers_.end())
+            return;
+        // The lowest free number.
+        int id = 0;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& e) { return e.second == id; }))
+            ++id;
+        fingers_.push_back({f.fingerId, id});
+        if (es && !imguiWindowAt(ImVec2(p.x / fb, (height - p.y) / fb)))
+            es->pointerDown(id, p);
+    } else if (it != fingers_.end()) {
+        int id = it->second;
+        if (event.type == SDL_FINGERUP) {
+            fingers_.erase(it);
+            if (es)
+                es->pointerUp(id, p);
+        } else if (es) {
+            es->pointerMove(id, p);
+        }
+    }
 }
 
 void ImGuiLayer::editField(ui::InputField& field)

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/FrontendLayer.h"
 #include "platform/UiPainter.h"
 
@@ -24,6 +26,7 @@ struct ImFont;
 namespace engine {
 
 namespace ui {
+class EventSystem;
 class InputField;
 }
 
@@ -57,6 +60,15 @@ public:
     std::vector<unsigned char> renderOffscreen(int width, int height);
 
 private:
+    // The parts of processEvent, by kind of event.
+    void mouseButtonEvent(const SDL_Event& event, ui::EventSystem* es);
+    void mouseMotionEvent(const SDL_Event& event, ui::EventSystem* es);
+    bool wheelEvent(const SDL_Event& event, ui::EventSystem* es);
+    void fingerEvent(const SDL_Event& event, ui::EventSystem* es);
+    // An SDL mouse position (window points, origin top left) in screen pixels (origin bottom
+    // left), kept as the mouse's position.
+    glm::vec2 mouseAt(int x, int y);
+    float framebufferScale() const;
     void frame(bool fromWindow);
     void rebuildFonts(float scale);
     ImFont* fontFor(float pixels) const;

@@ -375,9 +375,225 @@ void UiPainter::text(ImDrawList* list, const char* str, float pixels, ImU32 col,
     }
 }
 
-void UiPainter::paintPlot(ImDrawList* list, const ui::Plot& plot, ImVec2 a, ImVec2 b, float u) const
+void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::InputField* editing)
 {
-    fillRect(list, a, b, colour(plot.backgroundColor), theme_.rounding * u * 0.5f);
+    std::vector<std::pair<ui::Dropdown*, float>> openLists;
+    for (const ui::WidgetItem& item : ui::collectWidgets(scene))
+        paintItem(list, item, hovered, editing, openLists);
+    // Open lists lie over everything else.
+    for (auto& [dd, u] : openLists)
+        paintOpenList(list, *dd, u);
+}
+
+void UiPainter::paintItem(ImDrawList* list, const ui::WidgetItem& item, ui::Widget* hovered, ui::InputField* editing,
+                          std::vector<std::pair<ui::Dropdown*, float>>& openLists) const
+{
+    ui::Widget* w = item.widget;
+    if (!w->isActiveAndEnabled())
+        return;
+    const float scale = item.canvas->scaleFactor();
+    WidgetBox box;
+    box.u = scale / fb_;  // ImGui units per canvas unit
+    toImGui(w->rectTransform().screenRect(), box.a, box.b);
+    ImVec2 ca, cb;
+    toImGui(item.clip, ca, cb);
+    if (cb.x <= ca.x || cb.y <= ca.y)
+        return;
+    list->PushClipRect(ca, cb, true);
+    box.alpha = w->interactable ? 1.0f : disabledAlpha;
+    box.round = theme_.rounding * box.u;
+    box.h = box.b.y - box.a.y;
+    box.hovered = hovered == w;
+
+    if (dynamic_cast<ui::JoystickBase*>(w)) {
+        // Drawn by its background and handle images.
+    } else if (auto* sv = dynamic_cast<ui::ScrollView*>(w)) {
+        paintScrollView(list, *sv, box);
+    } else if (auto* img = dynamic_cast<ui::Image*>(w)) {
+        paintImage(list, *img, box);
+    } else if (auto* t = dynamic_cast<ui::Text*>(w)) {
+        paintText(list, *t, box);
+    } else if (auto* btn = dynamic_cast<ui::Button*>(w)) {
+        paintButton(list, *btn, box);
+    } else if (auto* tg = dynamic_cast<ui::Toggle*>(w)) {
+        paintToggle(list, *tg, box);
+    } else if (auto* sl = dynamic_cast<ui::Slider*>(w)) {
+        paintSlider(list, *sl, box);
+    } else if (auto* dd = dynamic_cast<ui::Dropdown*>(w)) {
+        paintDropdown(list, *dd, box);
+        if (dd->expanded())
+            openLists.push_back({dd, box.u});
+    } else if (auto* plot = dynamic_cast<ui::Plot*>(w)) {
+        paintPlot(list, *plot, box);
+    } else if (auto* f = dynamic_cast<ui::InputField*>(w)) {
+        paintInputField(list, *f, box, f == editing);
+    }
+    auto* plain = dynamic_cast<ui::Image*>(w);
+    if (!(plain && !plain->circle && plain->borderWidth <= 0.0f) && !dynamic_cast<ui::JoystickBase*>(w))
+        markDrawn(list, box.a, box.b, 8.0f * scale + 3.0f);  // borders, shadows and knobs reach past the rectangle
+    list->PopClipRect();
+}
+
+void UiPainter::paintScrollView(ImDrawList* list, ui::ScrollView& sv, const WidgetBox& box) const
+{
+    const ImVec2 a = box.a, b = box.b;
+    const float u = box.u, h = box.h;
+    if (sv.color.a > 0.0f)
+        fillRect(list, a, b, colour(sv.color), box.round);
+    float maxScroll = sv.maxScroll();
+    if (maxScroll > 0.0f) {
+        // A thin bar showing where the view lies in the content.
+        float view = h / (h + maxScroll * u);
+        float barH = std::max(h * view, 24.0f * u);
+        float t = sv.scrollPosition() / maxScroll;
+        float top = a.y + (h - barH) * t;
+        float bw = 6.0f * u;
+        list->AddRectFilled(ImVec2(b.x - bw - 3.0f * u, top), ImVec2(b.x - 3.0f * u, top + barH),
+                            fade(theme_.textDim, 0.6f), bw * 0.5f);
+    }
+}
+
+void UiPainter::paintImage(ImDrawList* list, ui::Image& img, const WidgetBox& box) const
+{
+    const ImVec2 a = box.a, b = box.b;
+    const float u = box.u;
+    ImU32 c = colour(img.color);
+    if (img.circle) {
+        ImVec2 centre((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+        float r = std::min(b.x - a.x, box.h) * 0.5f;
+        list->AddCircleFilled(centre, r, c, 48);
+        if (img.borderWidth > 0.0f)
+            list->AddCircle(centre, r, colour(img.borderColor), 48, img.borderWidth * u);
+    } else {
+        fillRect(list, a, b, c, img.cornerRadius * u);
+        if (img.borderWidth > 0.0f)
+            list->AddRect(a, b, colour(img.borderColor), img.cornerRadius * u, 0, img.borderWidth * u);
+    }
+}
+
+void UiPainter::paintText(ImDrawList* list, ui::Text& t, const WidgetBox& box) const
+{
+    ImU32 c = colour(t.color);
+    text(list, t.text.c_str(), t.fontSize * box.u, c, box.a, box.b, static_cast<int>(t.alignment),
+         static_cast<int>(t.verticalAlignment), t.wrap);
+}
+
+void UiPainter::paintButton(ImDrawList* list, ui::Button& btn, const WidgetBox& box) const
+{
+    const ImVec2 a = box.a, b = box.b;
+    const float u = box.u, alpha = box.alpha, round = box.round;
+    bool down = btn.pressed() && btn.isInteractable();
+    ImU32 fill = down ? theme_.controlPressed : (box.hovered && btn.interactable ? theme_.controlHover : theme_.control);
+    shadowUnder(list, ImVec2(a.x, a.y + 2.0f * u), ImVec2(b.x, b.y + 2.0f * u), theme_.shadow, a, b, fade(fill, alpha),
+                round);
+    fillRect(list, a, b, fade(fill, alpha), round);
+    list->AddRect(a, b, fade(down ? theme_.accent : theme_.border, alpha), round, 0, 1.0f);
+    text(list, btn.label.c_str(), btn.fontSize * u, fade(theme_.text, alpha), a, b, 1, 1, false);
+}
+
+void UiPainter::paintToggle(ImDrawList* list, ui::Toggle& tg, const WidgetBox& box) const
+{
+    const ImVec2 a = box.a, b = box.b;
+    const float u = box.u, alpha = box.alpha, round = box.round, h = box.h;
+    if (box.hovered && tg.interactable)
+        list->AddRectFilled(a, b, fade(theme_.controlHover, 0.5f), round);
+    float side = std::min(h * 0.62f, 40.0f * u);
+    ImVec2 ba(a.x + 8.0f * u, a.y + (h - side) * 0.5f), bb(ba.x + side, ba.y + side);
+    list->AddRectFilled(ba, bb, fade(tg.isOn() ? theme_.accent : theme_.field, alpha), round * 0.6f);
+    list->AddRect(ba, bb, fade(tg.isOn() ? theme_.accent : theme_.border, alpha), round * 0.6f, 0, 1.5f);
+    if (tg.isOn()) {
+        ImVec2 p[3] = {ImVec2(ba.x + side * 0.22f, ba.y + side * 0.52f), ImVec2(ba.x + side * 0.42f, ba.y + side * 0.72f),
+                       ImVec2(ba.x + side * 0.78f, ba.y + side * 0.30f)};
+        list->AddPolyline(p, 3, fade(theme_.field, alpha), 0, std::max(2.0f, side * 0.13f));
+    }
+    text(list, tg.label.c_str(), tg.fontSize * u, fade(theme_.text, alpha), ImVec2(bb.x + 12.0f * u, a.y), b, 0, 1,
+         false);
+}
+
+void UiPainter::paintSlider(ImDrawList* list, ui::Slider& sl, const WidgetBox& box) const
+{
+    const ImVec2 a = box.a, b = box.b;
+    const float u = box.u, alpha = box.alpha, h = box.h;
+    bool vertical = sl.vertical();
+    float len = vertical ? h : b.x - a.x;
+    float across = vertical ? b.x - a.x : h;
+    float thick = std::clamp(across * 0.28f, 4.0f * u, 14.0f * u);
+    float knob = std::clamp(across * 0.42f, 8.0f * u, 26.0f * u);
+    float t = sl.normalizedValue();
+    if (sl.direction == ui::SliderDirection::RightToLeft || sl.direction == ui::SliderDirection::BottomToTop)
+        t = 1.0f - t;  // ImGui's axes run right and down
+    ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    ImVec2 ta, tb, fa, fb, kp;
+    float inset = std::min(knob, len * 0.5f);
+    if (vertical) {
+        float y0 = a.y + inset, y1 = b.y - inset;
+        float ky = y0 + (y1 - y0) * t;
+        ta = ImVec2(c.x - thick * 0.5f, y0);
+        tb = ImVec2(c.x + thick * 0.5f, y1);
+        bool fromBottom = sl.direction == ui::SliderDirection::BottomToTop;
+        fa = ImVec2(ta.x, fromBottom ? ky : y0);
+        fb = ImVec2(tb.x, fromBottom ? y1 : ky);
+        kp = ImVec2(c.x, ky);
+    } else {
+        float x0 = a.x + inset, x1 = b.x - inset;
+        float kx = x0 + (x1 - x0) * t;
+        ta = ImVec2(x0, c.y - thick * 0.5f);
+        tb = ImVec2(x1, c.y + thick * 0.5f);
+        bool fromLeft = sl.direction == ui::SliderDirection::LeftToRight;
+        fa = ImVec2(fromLeft ? x0 : kx, ta.y);
+        fb = ImVec2(fromLeft ? kx : x1, tb.y);
+        kp = ImVec2(kx, c.y);
+    }
+    list->AddRectFilled(ta, tb, fade(theme_.field, alpha), thick * 0.5f);
+    list->AddRect(ta, tb, fade(theme_.border, alpha), thick * 0.5f);
+    list->AddRectFilled(fa, fb, fade(theme_.accent, alpha), thick * 0.5f);
+    bool active = sl.pressed() || box.hovered;
+    list->AddCircleFilled(ImVec2(kp.x, kp.y + 1.5f * u), knob * 0.5f, theme_.shadow, 32);
+    list->AddCircleFilled(kp, knob * 0.5f, fade(active ? theme_.text : IM_COL32(214, 220, 228, 255), alpha), 32);
+    list->AddCircle(kp, knob * 0.5f, fade(theme_.accent, alpha), 32, 2.0f);
+}
+
+void UiPainter::paintDropdown(ImDrawList* list, ui::Dropdown& dd, const WidgetBox& box) const
+{
+    const ImVec2 a = box.a, b = box.b;
+    const float u = box.u, alpha = box.alpha, round = box.round, h = box.h;
+    ImU32 fill = box.hovered && dd.interactable ? theme_.controlHover : theme_.control;
+    fillRect(list, a, b, fade(fill, alpha), round);
+    list->AddRect(a, b, fade(dd.expanded() ? theme_.accent : theme_.border, alpha), round, 0,
+                  dd.expanded() ? 2.0f : 1.0f);
+    float arrow = h * 0.22f;
+    ImVec2 ac(b.x - h * 0.5f, (a.y + b.y) * 0.5f);
+    list->AddTriangleFilled(ImVec2(ac.x - arrow, ac.y - arrow * 0.5f), ImVec2(ac.x + arrow, ac.y - arrow * 0.5f),
+                            ImVec2(ac.x, ac.y + arrow * 0.6f), fade(theme_.accent, alpha));
+    text(list, dd.captionText().c_str(), dd.fontSize * u, fade(theme_.text, alpha), ImVec2(a.x + 12.0f * u, a.y),
+         ImVec2(b.x - h, b.y), 0, 1, false);
+}
+
+void UiPainter::paintInputField(ImDrawList* list, ui::InputField& f, const WidgetBox& box, bool focused) const
+{
+    const ImVec2 a = box.a, b = box.b;
+    const float u = box.u, alpha = box.alpha, round = box.round;
+    fillRect(list, a, b, fade(theme_.field, f.interactable ? 1.0f : 0.7f), round * 0.75f);
+    ImU32 edge = focused ? theme_.accent : (box.hovered && f.interactable ? theme_.textDim : theme_.border);
+    list->AddRect(a, b, fade(edge, alpha), round * 0.75f, 0, focused ? 2.5f : 1.0f);
+    if (focused)
+        return;
+    ImVec2 ta(a.x + 10.0f * u, a.y), tb(b.x - 10.0f * u, b.y);
+    list->PushClipRect(ta, tb, true);
+    if (f.text().empty())
+        text(list, f.placeholder.c_str(), f.fontSize * u, fade(theme_.textDim, alpha), ta, tb, 0, 1, false);
+    else
+        text(list, f.text().c_str(), f.fontSize * u, fade(theme_.text, f.interactable ? 1.0f : 0.6f), ta, tb, 0, 1,
+             false);
+    list->PopClipRect();
+}
+
+// An open dropdown's list of options, over everything else.
+void UiPainter::paintPlot(ImDrawList* list, const ui::Plot& plot, const WidgetBox& box) const
+{
+    const ImVec2 a = box.a, b = box.b;
+    const float u = box.u;
+    fillRect(list, a, b, colour(plot.backgroundColor), box.round * 0.5f);
     const float inset = 3.0f * u;
     const ImVec2 pa(a.x + inset, a.y + inset), pb(b.x - inset, b.y - inset);
     const std::size_t n = plot.values.size();
@@ -398,189 +614,35 @@ void UiPainter::paintPlot(ImDrawList* list, const ui::Plot& plot, ImVec2 a, ImVe
     }
 }
 
-void UiPainter::paint(Scene& scene, ImDrawList* list, ui::Widget* hovered, ui::InputField* editing)
+void UiPainter::paintOpenList(ImDrawList* list, ui::Dropdown& dd, float u) const
 {
-    std::vector<ui::WidgetItem> items = ui::collectWidgets(scene);
-    std::vector<std::pair<ui::Dropdown*, float>> openLists;
-
-    for (const ui::WidgetItem& item : items) {
-        ui::Widget* w = item.widget;
-        if (!w->isActiveAndEnabled())
+    float scale = dd.rectTransform().scaleFactor();
+    ImVec2 a, b;
+    toImGui(dd.listRect().scaled(scale), a, b);
+    shadowUnder(list, ImVec2(a.x + 3.0f * u, a.y + 5.0f * u), ImVec2(b.x + 3.0f * u, b.y + 5.0f * u), theme_.shadow, a,
+                b, theme_.list, theme_.rounding * u);
+    fillRect(list, a, b, theme_.list, theme_.rounding * u);
+    list->PushClipRect(a, b, true);
+    int hoveredRow = -1;
+    ImVec2 mouse = ImGui::GetIO().MousePos;
+    glm::vec2 mousePx(mouse.x * fb_, height_ - mouse.y * fb_);
+    if (ImGui::IsMousePosValid())
+        hoveredRow = dd.optionAt(mousePx);
+    for (int i = 0; i < static_cast<int>(dd.options().size()); ++i) {
+        ImVec2 ra, rb;
+        toImGui(dd.optionRect(i).scaled(scale), ra, rb);
+        if (rb.y < a.y || ra.y > b.y)
             continue;
-        float scale = item.canvas->scaleFactor();
-        float u = scale / fb_;  // ImGui units per canvas unit
-        ui::Rect px = w->rectTransform().screenRect();
-        ImVec2 a, b;
-        toImGui(px, a, b);
-        ImVec2 ca, cb;
-        toImGui(item.clip, ca, cb);
-        if (cb.x <= ca.x || cb.y <= ca.y)
-            continue;
-        list->PushClipRect(ca, cb, true);
-        float alpha = w->interactable ? 1.0f : disabledAlpha;
-        float round = theme_.rounding * u;
-        float h = b.y - a.y;
-
-        if (dynamic_cast<ui::JoystickBase*>(w)) {
-            // Drawn by its background and handle images.
-        } else if (auto* sv = dynamic_cast<ui::ScrollView*>(w)) {
-            if (sv->color.a > 0.0f)
-                fillRect(list, a, b, colour(sv->color), round);
-            float maxScroll = sv->maxScroll();
-            if (maxScroll > 0.0f) {
-                // A thin bar showing where the view lies in the content.
-                float view = h / (h + maxScroll * u);
-                float barH = std::max(h * view, 24.0f * u);
-                float t = sv->scrollPosition() / maxScroll;
-                float top = a.y + (h - barH) * t;
-                float bw = 6.0f * u;
-                list->AddRectFilled(ImVec2(b.x - bw - 3.0f * u, top), ImVec2(b.x - 3.0f * u, top + barH),
-                                    fade(theme_.textDim, 0.6f), bw * 0.5f);
-            }
-        } else if (auto* img = dynamic_cast<ui::Image*>(w)) {
-            ImU32 c = colour(img->color);
-            if (img->circle) {
-                ImVec2 centre((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
-                float r = std::min(b.x - a.x, h) * 0.5f;
-                list->AddCircleFilled(centre, r, c, 48);
-                if (img->borderWidth > 0.0f)
-                    list->AddCircle(centre, r, colour(img->borderColor), 48, img->borderWidth * u);
-            } else {
-                fillRect(list, a, b, c, img->cornerRadius * u);
-                if (img->borderWidth > 0.0f)
-                    list->AddRect(a, b, colour(img->borderColor), img->cornerRadius * u, 0, img->borderWidth * u);
-            }
-        } else if (auto* t = dynamic_cast<ui::Text*>(w)) {
-            ImU32 c = colour(t->color);
-            text(list, t->text.c_str(), t->fontSize * u, c, a, b, static_cast<int>(t->alignment),
-                 static_cast<int>(t->verticalAlignment), t->wrap);
-        } else if (auto* btn = dynamic_cast<ui::Button*>(w)) {
-            bool down = btn->pressed() && btn->isInteractable();
-            ImU32 fill = down ? theme_.controlPressed : (hovered == w && w->interactable ? theme_.controlHover : theme_.control);
-            shadowUnder(list, ImVec2(a.x, a.y + 2.0f * u), ImVec2(b.x, b.y + 2.0f * u), theme_.shadow, a, b,
-                        fade(fill, alpha), round);
-            fillRect(list, a, b, fade(fill, alpha), round);
-            list->AddRect(a, b, fade(down ? theme_.accent : theme_.border, alpha), round, 0, 1.0f);
-            text(list, btn->label.c_str(), btn->fontSize * u, fade(theme_.text, alpha), a, b, 1, 1, false);
-        } else if (auto* tg = dynamic_cast<ui::Toggle*>(w)) {
-            if (hovered == w && w->interactable)
-                list->AddRectFilled(a, b, fade(theme_.controlHover, 0.5f), round);
-            float box = std::min(h * 0.62f, 40.0f * u);
-            ImVec2 ba(a.x + 8.0f * u, a.y + (h - box) * 0.5f), bb(ba.x + box, ba.y + box);
-            list->AddRectFilled(ba, bb, fade(tg->isOn() ? theme_.accent : theme_.field, alpha), round * 0.6f);
-            list->AddRect(ba, bb, fade(tg->isOn() ? theme_.accent : theme_.border, alpha), round * 0.6f, 0, 1.5f);
-            if (tg->isOn()) {
-                ImVec2 p[3] = {ImVec2(ba.x + box * 0.22f, ba.y + box * 0.52f), ImVec2(ba.x + box * 0.42f, ba.y + box * 0.72f),
-                               ImVec2(ba.x + box * 0.78f, ba.y + box * 0.30f)};
-                list->AddPolyline(p, 3, fade(theme_.field, alpha), 0, std::max(2.0f, box * 0.13f));
-            }
-            text(list, tg->label.c_str(), tg->fontSize * u, fade(theme_.text, alpha), ImVec2(bb.x + 12.0f * u, a.y), b, 0,
-                 1, false);
-        } else if (auto* sl = dynamic_cast<ui::Slider*>(w)) {
-            bool vertical = sl->vertical();
-            float len = vertical ? h : b.x - a.x;
-            float cross = vertical ? b.x - a.x : h;
-            float thick = std::clamp(cross * 0.28f, 4.0f * u, 14.0f * u);
-            float knob = std::clamp(cross * 0.42f, 8.0f * u, 26.0f * u);
-            float t = sl->normalizedValue();
-            if (sl->direction == ui::SliderDirection::RightToLeft || sl->direction == ui::SliderDirection::BottomToTop)
-                t = 1.0f - t;  // ImGui's axes run right and down
-            ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
-            ImVec2 ta, tb, fa, fb, kp;
-            float inset = std::min(knob, len * 0.5f);
-            if (vertical) {
-                float y0 = a.y + inset, y1 = b.y - inset;
-                float ky = y0 + (y1 - y0) * t;
-                ta = ImVec2(c.x - thick * 0.5f, y0);
-                tb = ImVec2(c.x + thick * 0.5f, y1);
-                bool fromBottom = sl->direction == ui::SliderDirection::BottomToTop;
-                fa = ImVec2(ta.x, fromBottom ? ky : y0);
-                fb = ImVec2(tb.x, fromBottom ? y1 : ky);
-                kp = ImVec2(c.x, ky);
-            } else {
-                float x0 = a.x + inset, x1 = b.x - inset;
-                float kx = x0 + (x1 - x0) * t;
-                ta = ImVec2(x0, c.y - thick * 0.5f);
-                tb = ImVec2(x1, c.y + thick * 0.5f);
-                bool fromLeft = sl->direction == ui::SliderDirection::LeftToRight;
-                fa = ImVec2(fromLeft ? x0 : kx, ta.y);
-                fb = ImVec2(fromLeft ? kx : x1, tb.y);
-                kp = ImVec2(kx, c.y);
-            }
-            list->AddRectFilled(ta, tb, fade(theme_.field, alpha), thick * 0.5f);
-            list->AddRect(ta, tb, fade(theme_.border, alpha), thick * 0.5f);
-            list->AddRectFilled(fa, fb, fade(theme_.accent, alpha), thick * 0.5f);
-            bool active = sl->pressed() || hovered == w;
-            list->AddCircleFilled(ImVec2(kp.x, kp.y + 1.5f * u), knob * 0.5f, theme_.shadow, 32);
-            list->AddCircleFilled(kp, knob * 0.5f, fade(active ? theme_.text : IM_COL32(214, 220, 228, 255), alpha), 32);
-            list->AddCircle(kp, knob * 0.5f, fade(theme_.accent, alpha), 32, 2.0f);
-        } else if (auto* dd = dynamic_cast<ui::Dropdown*>(w)) {
-            ImU32 fill = hovered == w && w->interactable ? theme_.controlHover : theme_.control;
-            fillRect(list, a, b, fade(fill, alpha), round);
-            list->AddRect(a, b, fade(dd->expanded() ? theme_.accent : theme_.border, alpha), round, 0,
-                          dd->expanded() ? 2.0f : 1.0f);
-            float arrow = h * 0.22f;
-            ImVec2 ac(b.x - h * 0.5f, (a.y + b.y) * 0.5f);
-            list->AddTriangleFilled(ImVec2(ac.x - arrow, ac.y - arrow * 0.5f), ImVec2(ac.x + arrow, ac.y - arrow * 0.5f),
-                                    ImVec2(ac.x, ac.y + arrow * 0.6f), fade(theme_.accent, alpha));
-            text(list, dd->captionText().c_str(), dd->fontSize * u, fade(theme_.text, alpha),
-                 ImVec2(a.x + 12.0f * u, a.y), ImVec2(b.x - h, b.y), 0, 1, false);
-            if (dd->expanded())
-                openLists.push_back({dd, u});
-        } else if (auto* plot = dynamic_cast<ui::Plot*>(w)) {
-            paintPlot(list, *plot, a, b, u);
-        } else if (auto* f = dynamic_cast<ui::InputField*>(w)) {
-            bool focused = f == editing;
-            fillRect(list, a, b, fade(theme_.field, w->interactable ? 1.0f : 0.7f), round * 0.75f);
-            ImU32 edge = focused ? theme_.accent : (hovered == w && w->interactable ? theme_.textDim : theme_.border);
-            list->AddRect(a, b, fade(edge, alpha), round * 0.75f, 0, focused ? 2.5f : 1.0f);
-            if (!focused) {
-                ImVec2 ta(a.x + 10.0f * u, a.y), tb(b.x - 10.0f * u, b.y);
-                list->PushClipRect(ta, tb, true);
-                if (f->text().empty())
-                    text(list, f->placeholder.c_str(), f->fontSize * u, fade(theme_.textDim, alpha), ta, tb, 0, 1, false);
-                else
-                    text(list, f->text().c_str(), f->fontSize * u, fade(theme_.text, w->interactable ? 1.0f : 0.6f), ta,
-                         tb, 0, 1, false);
-                list->PopClipRect();
-            }
-        }
-        auto* plain = dynamic_cast<ui::Image*>(w);
-        if (!(plain && !plain->circle && plain->borderWidth <= 0.0f) && !dynamic_cast<ui::JoystickBase*>(w))
-            markDrawn(list, a, b, 8.0f * scale + 3.0f);  // borders, shadows and knobs reach past the rectangle
-        list->PopClipRect();
+        if (i == dd.value())
+            list->AddRectFilled(ra, rb, theme_.listSelected);
+        if (i == hoveredRow)
+            list->AddRectFilled(ra, rb, fade(theme_.controlHover, 0.8f));
+        text(list, dd.options()[static_cast<size_t>(i)].c_str(), dd.fontSize * u,
+             i == dd.value() ? theme_.accent : theme_.text, ImVec2(ra.x + 14.0f * u, ra.y), rb, 0, 1, false);
     }
-
-    // Open lists lie over everything else.
-    for (auto& [dd, u] : openLists) {
-        float scale = dd->rectTransform().scaleFactor();
-        ImVec2 a, b;
-        toImGui(dd->listRect().scaled(scale), a, b);
-        shadowUnder(list, ImVec2(a.x + 3.0f * u, a.y + 5.0f * u), ImVec2(b.x + 3.0f * u, b.y + 5.0f * u), theme_.shadow,
-                    a, b, theme_.list, theme_.rounding * u);
-        fillRect(list, a, b, theme_.list, theme_.rounding * u);
-        list->PushClipRect(a, b, true);
-        int hoveredRow = -1;
-        ImVec2 mouse = ImGui::GetIO().MousePos;
-        glm::vec2 mousePx(mouse.x * fb_, height_ - mouse.y * fb_);
-        if (ImGui::IsMousePosValid())
-            hoveredRow = dd->optionAt(mousePx);
-        for (int i = 0; i < static_cast<int>(dd->options().size()); ++i) {
-            ImVec2 ra, rb;
-            toImGui(dd->optionRect(i).scaled(scale), ra, rb);
-            if (rb.y < a.y || ra.y > b.y)
-                continue;
-            if (i == dd->value())
-                list->AddRectFilled(ra, rb, theme_.listSelected);
-            if (i == hoveredRow)
-                list->AddRectFilled(ra, rb, fade(theme_.controlHover, 0.8f));
-            text(list, dd->options()[static_cast<size_t>(i)].c_str(), dd->fontSize * u,
-                 i == dd->value() ? theme_.accent : theme_.text, ImVec2(ra.x + 14.0f * u, ra.y), rb, 0, 1, false);
-        }
-        list->PopClipRect();
-        list->AddRect(a, b, theme_.accent, theme_.rounding * u, 0, 1.5f);
-        markDrawn(list, a, ImVec2(b.x + 3.0f * u, b.y + 5.0f * u), 3.0f);
-    }
+    list->PopClipRect();
+    list->AddRect(a, b, theme_.accent, theme_.rounding * u, 0, 1.5f);
+    markDrawn(list, a, ImVec2(b.x + 3.0f * u, b.y + 5.0f * u), 3.0f);
 }
 
 } // namespace engine

@@ -18,8 +18,16 @@ class Scene;
 
 namespace engine::ui {
 class Widget;
+class Button;
+class Dropdown;
+class Image;
 class InputField;
 class Plot;
+class ScrollView;
+class Slider;
+class Text;
+class Toggle;
+struct WidgetItem;
 }
 
 namespace engine {
@@ -93,10 +101,32 @@ public:
     // Text in a box with alignment and optional wrapping, at `pixels` font size (ImGui units).
     void text(ImDrawList* list, const char* text, float pixels, ImU32 colour, ImVec2 min, ImVec2 max, int hAlign,
               int vAlign, bool wrap) const;
-    // A plot in min..max; u is ImGui units per canvas unit.
-    void paintPlot(ImDrawList* list, const ui::Plot& plot, ImVec2 min, ImVec2 max, float u) const;
 
 private:
+    // A widget's rectangle in ImGui units (a top left, b bottom right) and what its look
+    // depends on besides its own state.
+    struct WidgetBox {
+        ImVec2 a, b;
+        float u = 1.0f;      // ImGui units per canvas unit
+        float alpha = 1.0f;  // dimmed when the widget takes no input
+        float round = 0.0f;  // corner radius, ImGui units
+        float h = 0.0f;      // height, ImGui units
+        bool hovered = false;
+    };
+    void paintItem(ImDrawList* list, const ui::WidgetItem& item, ui::Widget* hovered, ui::InputField* editing,
+                   std::vector<std::pair<ui::Dropdown*, float>>& openLists) const;
+    // One function per widget kind.
+    void paintScrollView(ImDrawList* list, ui::ScrollView& view, const WidgetBox& box) const;
+    void paintImage(ImDrawList* list, ui::Image& image, const WidgetBox& box) const;
+    void paintText(ImDrawList* list, ui::Text& text, const WidgetBox& box) const;
+    void paintButton(ImDrawList* list, ui::Button& button, const WidgetBox& box) const;
+    void paintToggle(ImDrawList* list, ui::Toggle& toggle, const WidgetBox& box) const;
+    void paintSlider(ImDrawList* list, ui::Slider& slider, const WidgetBox& box) const;
+    void paintDropdown(ImDrawList* list, ui::Dropdown& dropdown, const WidgetBox& box) const;
+    void paintInputField(ImDrawList* list, ui::InputField& field, const WidgetBox& box, bool focused) const;
+    void paintPlot(ImDrawList* list, const ui::Plot& plot, const WidgetBox& box) const;
+    void paintOpenList(ImDrawList* list, ui::Dropdown& dropdown, float u) const;
+
     // What was drawn where this frame, in order: a solid rectangle of one colour, or anything
     // else (perhaps drawn around a hole, the core of a fill).
     struct Drawn {

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "logging/Logger.h"
 #include "support/LocaleGuard.h"
+#include "support/Table.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -17,11 +18,7 @@ protected:
 
     std::vector<std::string> lines(const std::string& name) const
     {
-        std::istringstream in(dir.read("Logs/" + name + ".txt"));
-        std::vector<std::string> out;
-        for (std::string l; std::getline(in, l);)
-            out.push_back(l);
-        return out;
+        return testsupport::lines(dir.read("Logs/" + name + ".txt"));
     }
     testsupport::LocaleGuard c{"C"};
 };

@@ -11,6 +11,7 @@
 #include "app/HeadlessSim.h"
 #include "engine/Transform.h"
 #include "flight/Heli_physics.h"
+#include "support/HoverPilot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -134,7 +135,7 @@ protected:
         Heli_physics* heli = sim.flight();
         if (!heli)
             return -1;
-        app::HoverPilot pilot;
+        testsupport::HoverPilot pilot;
         auto fly = [&] {
             app::HeadlessSim::setSticks(pilot.sticks(*heli));
             sim.step();

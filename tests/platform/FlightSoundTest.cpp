@@ -22,6 +22,7 @@
 #include "presentation/HeliSounds.h"
 #include "rotor/CollisionDetector.h"
 #include "rotor/Motor.h"
+#include "support/HoverPilot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -107,10 +108,10 @@ protected:
         dir.write("settings/Helis/Logo600.txt", "rpm_idle1=" + std::to_string(rpm) + "\n");
         ASSERT_TRUE(audio->open()) << "the OpenAL loopback device is needed";
         ASSERT_TRUE(sim.startFlight(false));
-        app::HoverPilot::Settings flight;
+        testsupport::HoverPilot::Settings flight;
         if (!liftOff)
             flight.spoolUpTime = 1e9f;
-        app::HoverPilot pilot(flight);
+        testsupport::HoverPilot pilot(flight);
         for (int k = 0; k < (liftOff ? 14 : 10) * 60; ++k) {
             pilot.fly(sim);
             sim.frame(frame);

@@ -21,6 +21,7 @@
 #include "rotor/CollisionDetector.h"
 #include "rotor/FBL.h"
 #include "rotor/Motor.h"
+#include "support/HoverPilot.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -51,16 +52,16 @@ Recording read(const std::string& path)
 // What the flight scene did, step by step, seen from outside: one list per flight.
 struct LiveFlights {
     std::vector<std::vector<StepRecord>> flights;
-    const Heli_physics* current = nullptr;
+    const engine::Scene* current = nullptr;  // scenes never take an earlier one's address
 
     void sample(const app::HeadlessSim& sim)
     {
         const Heli_physics* heli = sim.flight();
         if (!heli)
             return;
-        if (heli != current) {
+        if (sim.scene() != current) {
             flights.emplace_back();
-            current = heli;
+            current = sim.scene();
         }
         flights.back().push_back(recorder::sampleStep(*heli, recorder::heldFlightKeys()));
     }
@@ -95,9 +96,9 @@ TEST_F(FlightRecorderTest, AScriptedFlightWithAStrikeAndTheReloadReplaysExactly)
     sim.application().setHooks(hooks);
     ASSERT_TRUE(sim.startFlight(true));
 
-    app::HoverPilot pilot;
+    testsupport::HoverPilot pilot;
     enum class Phase { Hover, Pirouette, Roll, Reloaded } phase = Phase::Hover;
-    const Heli_physics* first = sim.flight();
+    const engine::Scene* first = sim.scene();
     for (int frame = 0; frame < 60 * 40; ++frame) {
         const Heli_physics* heli = sim.flight();
         ASSERT_NE(heli, nullptr) << "frame " << frame;
@@ -111,7 +112,7 @@ TEST_F(FlightRecorderTest, AScriptedFlightWithAStrikeAndTheReloadReplaysExactly)
         }
         if (phase == Phase::Roll) {
             sticks.aileron = 1.0f;
-            if (heli != first)
+            if (sim.scene() != first)
                 phase = Phase::Reloaded;
         }
         if (phase == Phase::Reloaded) {
@@ -162,16 +163,17 @@ TEST_F(FlightRecorderTest, AHardLandingIsToldFromARotorStrike)
 {
     app::HeadlessSim sim;
     ASSERT_TRUE(sim.startFlight(false));
-    const Heli_physics* first = sim.flight();
-    for (int frame = 0; frame < 60 * 20 && sim.flight() == first; ++frame) {
+    const engine::Scene* first = sim.scene();
+    const Heli_physics* heli = sim.flight();
+    for (int frame = 0; frame < 60 * 20 && sim.scene() == first; ++frame) {
         app::Sticks sticks;
         sticks.throttle = 0.6f;
-        const float t = first->timer;
+        const float t = heli->timer;
         sticks.collective = t < 8.0f ? 0.0f : t < 8.5f ? 1.0f : -1.0f;
         app::HeadlessSim::setSticks(sticks);
         sim.frame(frameTime);
     }
-    ASSERT_NE(sim.flight(), first) << "no reload after the crash";
+    ASSERT_NE(sim.scene(), first) << "no reload after the crash";
     ASSERT_EQ(recorder::listFlights().size(), 1u);  // the new flight records from its first step
     const Recording r = read(recorder::listFlights().at(0));
     EXPECT_EQ(r.end, FlightEnd::HardLanding);
@@ -184,7 +186,7 @@ TEST_F(FlightRecorderTest, AReplayChangesNothingTheNextFlightStartsFrom)
     {
         app::HeadlessSim sim;
         ASSERT_TRUE(sim.startFlight(false));
-        app::HoverPilot pilot;
+        testsupport::HoverPilot pilot;
         for (int i = 0; i < 300; ++i) {
             pilot.fly(sim);
             sim.frame(frameTime);
@@ -215,7 +217,7 @@ TEST_F(FlightRecorderTest, TheFlightIsTheSameRecordedOrNot)
         hooks.afterFixedStep = [&] { live.sample(sim); };
         sim.application().setHooks(hooks);
         ASSERT_TRUE(sim.startFlight(true));
-        app::HoverPilot pilot;
+        testsupport::HoverPilot pilot;
         for (int i = 0; i < 60 * 10; ++i) {
             pilot.fly(sim);
             sim.frame(frameTime);
@@ -264,7 +266,7 @@ TEST_F(FlightRecorderTest, AFlightKilledMidwayPlaysUpToItsLastWholeStep)
         engine::Log::clearCallbacks();
         app::HeadlessSim sim;
         sim.startFlight(false);
-        app::HoverPilot pilot;
+        testsupport::HoverPilot pilot;
         for (;;) {
             pilot.fly(sim);
             sim.frame(frameTime);

@@ -9,24 +9,17 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "rotor/Motor.h"
+#include "support/Table.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
+using testsupport::lines;
 
 std::vector<float> cells(const std::string& row)
 {
     std::vector<float> out;
-    std::istringstream in(row);
-    for (std::string cell; std::getline(in, cell, ';');)
+    for (const std::string& cell : testsupport::cells(row, ';'))
         out.push_back(std::stof(cell));
     return out;
 }

@@ -11,11 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Table.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-using Row = std::map<std::string, std::string>;
+using Row = testsupport::TableRow;
 
 // Flies a script of tests/flights, or with `path` given, the script file at that path.
 std::vector<Row> fly(const std::string& script, double seconds, const std::string& path = "")
@@ -26,24 +27,9 @@ std::vector<Row> fly(const std::string& script, double seconds, const std::strin
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::ifstream in("trace.csv");
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> names;
-    std::stringstream header(line);
-    for (std::string cell; std::getline(header, cell, ',');)
-        names.push_back(cell);
-    std::vector<Row> rows;
-    while (std::getline(in, line)) {
-        std::stringstream cells(line);
-        Row row;
-        for (size_t i = 0; i < names.size(); ++i) {
-            std::string cell;
-            std::getline(cells, cell, ',');
-            row[names[i]] = cell;
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    std::stringstream text;
+    text << in.rdbuf();
+    return testsupport::tableRows(text.str(), ',');
 }
 
 double num(const Row& row, const std::string& name) { return std::stod(row.at(name)); }

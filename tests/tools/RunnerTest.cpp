@@ -11,6 +11,7 @@
 
 #include "headless/Trace.h"
 #include "support/LocaleGuard.h"
+#include "support/Table.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -142,23 +143,15 @@ TEST_F(Runner, TracesEveryPhysicsStepOfTheRun)
     dir.write("ok.txt", "0 axis Axis_1 0.5\n0.5 key w down\n1 wheel 1\n");
     Result r = runHeadless("--scene Field --seconds 1 --script ok.txt --trace t.csv");
     ASSERT_EQ(r.code, 0) << r.output;
-    std::istringstream lines(dir.read("t.csv"));
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line + "\n", headless::traceHeader());
-    int rows = 0;
-    std::string last;
-    while (std::getline(lines, line)) {
-        ++rows;
-        last = line;
-    }
-    EXPECT_EQ(rows, static_cast<int>(std::lround(1.0 / app::physicsStep))); // one row per physics step
-    std::istringstream cells(last);
-    std::string t, scene;
-    std::getline(cells, t, ',');
-    std::getline(cells, scene, ',');
-    EXPECT_NEAR(std::stod(t), 1.0, 1e-4);
-    EXPECT_EQ(scene, "Field");
+    const std::vector<std::string> lines = testsupport::lines(dir.read("t.csv"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0] + "\n", headless::traceHeader());
+    // one row per physics step
+    EXPECT_EQ(static_cast<int>(lines.size()) - 1, static_cast<int>(std::lround(1.0 / app::physicsStep)));
+    const std::vector<std::string> last = testsupport::cells(lines.back(), ',');
+    ASSERT_GE(last.size(), 2u);
+    EXPECT_NEAR(std::stod(last[0]), 1.0, 1e-4);
+    EXPECT_EQ(last[1], "Field");
 }
 
 #ifdef HELISIM_HAS_AUDIO_MODULE

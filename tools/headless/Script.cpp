@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/Input.h"
+#include "engine/Trim.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -73,11 +74,10 @@ namespace {
 
 bool isBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
 
+// The line from `from` on, trimmed.
 std::string trimmed(const std::string& text, size_t from)
 {
-    size_t start = text.find_first_not_of(" \t\r\n", from);
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return start == std::string::npos ? std::string() : text.substr(start, end - start + 1);
+    return from < text.size() ? std::string(engine::trimmed(std::string_view(text).substr(from))) : std::string();
 }
 
 std::vector<std::string> split(const std::string& line, size_t maxWords, std::string* rest)

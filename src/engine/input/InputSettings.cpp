@@ -8,19 +8,12 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/Trim.h"
 
 namespace engine {
 namespace {
 
-std::string trim(const std::string& text)
-{
-    const char* blanks = " \t\r\n";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
+std::string trim(const std::string& text) { return std::string(trimmed(text)); }
 
 bool toFloat(const std::string& text, float& out)
 {
