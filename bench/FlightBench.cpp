@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "flight/Heli_physics.h"
+#include "flight/WindModel.h"
 #include "support/HoverPilot.h"
 #include "support/TestSupport.h"
 
@@ -21,9 +22,11 @@ constexpr int settleSteps = 2500;  // 25 s of flight: spool-up, climb, steady ho
 
 // The flight scene in a steady hover in a scratch data folder.
 struct HoveringFlight {
-    explicit HoveringFlight(bool enableLogs, bool record = false)
+    explicit HoveringFlight(bool enableLogs, const WindSettings* wind = nullptr, bool record = false)
     {
         sim.setFlightRecording(record);
+        if (wind)
+            sim.setFlightWind(*wind);
         ok = sim.startFlight(enableLogs);
         heli = sim.flight();
         for (int i = 0; ok && i < settleSteps; ++i)
@@ -46,9 +49,9 @@ struct HoveringFlight {
     bool ok = false;
 };
 
-void flightSteps(benchmark::State& state, bool enableLogs, bool record = false)
+void flightSteps(benchmark::State& state, bool enableLogs, const WindSettings* wind = nullptr, bool record = false)
 {
-    HoveringFlight flight(enableLogs, record);
+    HoveringFlight flight(enableLogs, wind, record);
     if (!flight.ok) {
         state.SkipWithError("the flight scene could not be built");
         return;
@@ -64,8 +67,43 @@ void FlightStepLogging(benchmark::State& state) { flightSteps(state, true); }
 BENCHMARK(FlightStepLogging);
 
 // Telemetry off, the flight recorded (as the simulator's flight scene does).
-void FlightStepRecording(benchmark::State& state) { flightSteps(state, false, true); }
+void FlightStepRecording(benchmark::State& state) { flightSteps(state, false, nullptr, true); }
 BENCHMARK(FlightStepRecording);
+
+// In wind: 5 m/s quartering from ahead right, steady and with moderate turbulence.
+WindSettings benchWind(Turbulence turbulence)
+{
+    WindSettings w;
+    w.speed = 5.0f;
+    w.fromDeg = 30.0f;
+    w.turbulence = turbulence;
+    return w;
+}
+
+void FlightStepSteadyWind(benchmark::State& state)
+{
+    const WindSettings wind = benchWind(Turbulence::None);
+    flightSteps(state, false, &wind);
+}
+BENCHMARK(FlightStepSteadyWind);
+
+void FlightStepGusts(benchmark::State& state)
+{
+    const WindSettings wind = benchWind(Turbulence::Moderate);
+    flightSteps(state, false, &wind);
+}
+BENCHMARK(FlightStepGusts);
+
+// The wind model's step alone (shear, three gust processes, the normal numbers).
+void WindModelStep(benchmark::State& state)
+{
+    WindModel model;
+    model.reset({benchWind(Turbulence::Moderate), 1});
+    const glm::vec3 velocity(0.3f, -0.1f, 0.2f);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.step(0.01f, 2.2f, velocity));
+}
+BENCHMARK(WindModelStep);
 
 // The same scene's world stepped alone. The flight model brings the helicopter's gravity and
 // lift; here a force carries the rotors' weight so the hover holds without it.
@@ -109,6 +147,7 @@ BENCHMARK(HoverPilotSticks);
 const bool ratios = bench::addRatio("flight step / bare world step", "FlightStep", "BareWorldStep") &&
                     bench::addRatio("flight step with logging / bare world step", "FlightStepLogging",
                                     "BareWorldStep") &&
+                    bench::addRatio("flight step in gusts / in calm air", "FlightStepGusts", "FlightStep") &&
                     bench::addRatio("flight step recorded / flight step", "FlightStepRecording", "FlightStep");
 
 // A minute of hovering flight, headless, frames of 1/60 s, from building the scene on.

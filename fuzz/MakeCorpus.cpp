@@ -92,6 +92,7 @@ const char* const scripts[][2] = {
                     "3 key space down\n3.5 key space up\n4 axis Axis_2 -0.25\n6 wheel 2\n6.5 mouse 640 360\n"},
     {"quoted.txt", "1.25 axis \"Mouse ScrollWheel\" 1\n2 key escape down # back to the menu\n2.1 key escape up\n"},
     {"crlf.txt", "0 axis VBCthr 0.5\r\n0.016 key r down\r\n0.5 key r up\r\n"},
+    {"wind.txt", "0 wind 5 90\n2 wind 12.5 -45 Severe\n4 wind 0 0 none\n"},
 };
 
 } // namespace

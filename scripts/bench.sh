@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints this machine's performance figures in one run:
 #   1. the whole flight step beside the bare world step of the same bodies, and their ratio,
-#      with the telemetry tables off and on, and with the flight recorded (helisim-bench);
+#      in calm air and in wind, with the telemetry tables off and on, and with the flight
+#      recorded (helisim-bench);
 #   2. the headless real-time factor: simulated seconds per wall second of helisim-headless
 #      flying a scripted minute in the flight scene, telemetry and recording each off and on, the
 #      size of the minute's recording, and its peak memory;
@@ -22,7 +23,7 @@ echo "Single-core figures on core $core; load average now: $(cut -d' ' -f1-3 /pr
 echo
 
 echo "== 1. Flight step (scene \"Field\" in a steady hover) and the bare world step"
-taskset -c "$core" "$bin/bench/helisim-bench" --benchmark_filter='^(FlightStep|FlightStepLogging|BareWorldStep|HoverPilotSticks|MotorStep|GyroStep)$' \
+taskset -c "$core" "$bin/bench/helisim-bench" --benchmark_filter='^(FlightStep|FlightStepLogging|FlightStepSteadyWind|FlightStepGusts|WindModelStep|BareWorldStep|HoverPilotSticks|MotorStep|GyroStep)$' \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 echo
 

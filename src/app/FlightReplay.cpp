@@ -28,6 +28,11 @@ bool flyable(const recorder::Recording& r)
             return false;
     if (!(r.setup.motorIc > 0.0f) || !std::isfinite(r.setup.motorIc) || !std::isfinite(r.setup.motorRpmMax))
         return false;
+    if (!(r.setup.wind.settings.checked() == r.setup.wind.settings))
+        return false;
+    for (const recorder::WindChange& change : r.windChanges)
+        if (!(change.settings.checked() == change.settings))
+            return false;
     for (const recorder::StepRecord& s : r.steps) {
         const FlightControls& c = s.controls;
         for (float v : {c.Pitch, c.Rudder, c.Aileron, c.Elevator, c.Throttle})
@@ -68,7 +73,12 @@ ReplayResult replayFlight(const recorder::Recording& recording,
         recording.start.apply();
         Heli_physics* flight = scene.findComponent<Heli_physics>();
 
+        std::size_t windChange = 0;
         for (const recorder::StepRecord& recorded : recording.steps) {
+            for (; windChange < recording.windChanges.size() &&
+                   recording.windChanges[windChange].step <= result.steps;
+                 ++windChange)
+                flight->wind.setSettings(recording.windChanges[windChange].settings.checked());
             controls = recorded.controls;
             engine::Time::beginFixedStep();
             scene.fixedUpdate();

@@ -14,6 +14,7 @@ HeadlessSim::HeadlessSim()
     engine::Input::reset();
     engine::SceneManager::clearRegistry();
     registerScenes();
+    registerFlight();
     configureEngine(app_);
 }
 
@@ -28,6 +29,23 @@ bool HeadlessSim::start(const std::string& scene)
     return engine::SceneManager::hasScene(scene) && app_.start(scene);
 }
 
+void HeadlessSim::registerFlight()
+{
+    engine::SceneManager::registerScene("Field", [telemetry = telemetry_, wind = wind_, seed = windSeed_,
+                                                  record = record_](engine::Scene& scene) {
+        FieldSceneOptions options;
+        options.record = record;
+        buildFieldScene(scene, options);
+        for (Heli_physics* heli : scene.findComponents<Heli_physics>()) {
+            if (telemetry)
+                heli->enableLogs = *telemetry;
+            heli->windSeed = seed;
+            if (wind)
+                heli->windSettings = *wind;
+        }
+    });
+}
+
 void HeadlessSim::setFlightTelemetry(bool enableLogs)
 {
     telemetry_ = enableLogs;
@@ -40,15 +58,20 @@ void HeadlessSim::setFlightRecording(bool record)
     registerFlight();
 }
 
-void HeadlessSim::registerFlight()
+void HeadlessSim::setFlightWind(const WindSettings& wind)
 {
-    engine::SceneManager::registerScene("Field", [enableLogs = telemetry_, record = record_](engine::Scene& scene) {
-        FieldSceneOptions options;
-        options.record = record;
-        buildFieldScene(scene, options);
-        for (Heli_physics* heli : scene.findComponents<Heli_physics>())
-            heli->enableLogs = enableLogs;
-    });
+    wind_ = wind.checked();
+    registerFlight();
+    if (Heli_physics* heli = flight()) {
+        heli->windSettings = *wind_;  // read at its start, if it has not started yet
+        heli->wind.setSettings(*wind_);
+    }
+}
+
+void HeadlessSim::setWindSeed(std::uint64_t seed)
+{
+    windSeed_ = seed;
+    registerFlight();
 }
 
 bool HeadlessSim::startFlight(bool enableLogs)

@@ -4,9 +4,12 @@
 // from Input::state() (or the backend set after construction), the current working directory
 // as data folder. Construction resets the input system and the scene registry; destruction
 // unloads the scene and resets the input system again.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Application.h"
+#include "flight/WindSettings.h"
 
 class Heli_physics;
 
@@ -40,6 +43,12 @@ public:
     // scene "Field" built from now on, also those that the flight loads itself (reset key,
     // rotor strike): set to `enableLogs` before the scene's first step.
     void setFlightTelemetry(bool enableLogs);
+    // The wind of every flight scene built from now on, in place of the "Wind" settings file,
+    // and of the present flight at once (its gusts go on from where they are).
+    void setFlightWind(const WindSettings& wind);
+    // The turbulence seed of every flight scene built from now on (1 unless set), so that a
+    // run repeats; a flight's seed is fixed at its start.
+    void setWindSeed(std::uint64_t seed);
     // Whether every flight scene built from now on records its flight into the data folder's
     // "Flights" directory, as the simulator's own flight scene does (on unless switched off).
     void setFlightRecording(bool record);
@@ -59,7 +68,9 @@ private:
     void registerFlight();
 
     engine::Application app_;
-    bool telemetry_ = true;
+    std::optional<bool> telemetry_;
+    std::optional<WindSettings> wind_;
+    std::uint64_t windSeed_ = 1;
     bool record_ = true;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flight/HeliProfile.h"
+#include "flight/WindSettings.h"
 #include "radio/TransmitterProfile.h"
 
 struct FlightSetup {
@@ -14,4 +15,5 @@ struct FlightSetup {
     TransmitterProfile tx;
     float motorIc = 0.0009f;      // the motor's rotor inertia figure after Init
     float motorRpmMax = 2600.0f;  // rpm, the motor's overspeed limit after Init
+    WindConditions wind;          // the air at the start: settings and the gusts' seed
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
+#include <random>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -135,6 +137,7 @@ void Heli_physics::startPlayback()
     Max_Roll_rate = profile.Roll_rate_deg / 180.0f * 3.14f;
     Max_Piro_rate = profile.Piro_rate_deg / 180.0f * 3.14f;
     setJoysticksOn(setup.joysticksOn);
+    wind.reset(setup.wind);
 
     motor = gameObject().addComponent<Motor>();
     motor->setMotorPrwRpm(profile.Power_m, profile.rpm_max);
@@ -170,6 +173,21 @@ void Heli_physics::startPlayback()
     restart = false;
 }
 
+namespace {
+
+// Different gusts every flight.
+std::uint64_t freshWindSeed()
+{
+    try {
+        std::random_device device;
+        return std::uint64_t{device()} << 32 | device();
+    } catch (const std::exception&) {
+        return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+}
+
+} // namespace
+
 void Heli_physics::Load()
 {
     Log::message("Heliphisics - load prefs");
@@ -199,6 +217,10 @@ void Heli_physics::Load()
         setJoysticksOn(cam.loadBool("joysticks_on", false));
         cam.close();
     }
+    WindConditions air;
+    air.settings = windSettings ? windSettings->checked() : WindSettings::load();
+    air.seed = windSeed ? *windSeed : freshWindSeed();
+    wind.reset(air);
     Log::message("prefsLoaded");
     savePrefs();
 }
@@ -323,6 +345,8 @@ void Heli_physics::fixedUpdate()
         playbackInput();
     else
         stickInput();
+    if (wind.active())
+        updateWind();
     mainRotor();
     tailRotorAndMotor();
     sound();
@@ -406,6 +430,28 @@ glm::vec3 Heli_physics::fuselageVelocity() const
     if (!CG_rb || !tusha)
         return glm::vec3(0.0f);
     return CG_rb->transform().inverseTransformDirection(tusha->velocity());
+}
+
+glm::vec3 Heli_physics::bodyAirVelocity() const
+{
+    if (!wind.active() || !CG_rb)
+        return bodyVelocity();
+    return CG_rb->transform().inverseTransformDirection(CG_rb->velocity() - air_);
+}
+
+glm::vec3 Heli_physics::fuselageAirVelocity() const
+{
+    if (!wind.active() || !CG_rb || !tusha)
+        return fuselageVelocity();
+    return CG_rb->transform().inverseTransformDirection(tusha->velocity() - air_);
+}
+
+void Heli_physics::updateWind()
+{
+    if (!CG_rb)
+        return;
+    // The ground's top is the world's y = 0.
+    air_ = wind.step(engine::Time::fixedDeltaTime(), CG_rb->worldCenterOfMass().y, CG_rb->velocity());
 }
 
 namespace {
@@ -535,7 +581,7 @@ void Heli_physics::mainRotor()
         CG_rb->addRelativeTorque(glm::vec3(ail_torq - w.x * std::abs(w.x) * 5.5f, 0.0f, 0.0f), ForceMode::Acceleration);
 
     Blade_area = p.mblade_width / 1000.0f * p.mblade_length / 1000.0f;
-    const glm::vec3 v = bodyVelocity();
+    const glm::vec3 v = bodyAirVelocity();
     vel_onComing = p.Coef_onc_stream * (GetSign(Pitch) * v.y * 0.5f);
     vel_rInd = Vb * std::abs(Pitch);
     if (std::abs(vel_onComing) > std::abs(vel_rInd * 3.0f))
@@ -636,7 +682,7 @@ void Heli_physics::drag()
     const HeliProfile& p = profile;
     engine::Transform& body = CG_rb->transform();
 
-    const glm::vec3 vt = fuselageVelocity();  // read once: it changes only when the world steps
+    const glm::vec3 vt = fuselageAirVelocity();  // read once: it changes only when the world steps
     const glm::vec3 X = body.right();
     CG_rb->addForce((-0.1f * X) * vt.x * p.Coef_drag_front * Area_front * 0.02f, ForceMode::Acceleration);
 

@@ -11,6 +11,7 @@
 //   4. Escape                -> Back
 //   5. R                     -> reset the model (scene "Field" again)
 //   6. stickInput()          channels, throttle percent, flight mode, governor speed
+//      updateWind()          only while the wind blows: the air's velocity at the helicopter
 //   7. mainRotor()           pitch/roll torques via the gyro, lift with gravity, power demand
 //   8. tailRotorAndMotor()   tail thrust and yaw torque, then the motor's new rotor speed
 //   9. sound()               pitch and volume of the four sounds
@@ -21,8 +22,11 @@
 //  14. end-of-step save (strike while leaving) or table rows
 //  15. back flag             -> Back
 // The rotor speed a stage reads is the one the motor left in the previous step.
+// In wind the rotor inflow and the airframe drag read the velocity through the
+// air instead of over the ground; in calm air the step is exactly the one without wind.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -31,6 +35,7 @@
 #include "engine/Component.h"
 #include "flight/FlightControls.h"
 #include "flight/HeliProfile.h"
+#include "flight/WindModel.h"
 #include "radio/TransmitterProfile.h"
 
 class Logger;
@@ -97,6 +102,11 @@ public:
     // broken joint is destroyed).
     engine::HingeJoint* rotor_model_hinge = nullptr;
     FlightModelSettings flightModel;
+    // Seed of the turbulence for every flight of this scene object; none: a fresh one each
+    // flight (the headless fixture fixes it, so runs repeat).
+    std::optional<std::uint64_t> windSeed;
+    // The wind of every flight of this scene object in place of the "Wind" settings file.
+    std::optional<WindSettings> windSettings;
 
     // Replay: set before start, the flight takes its settings from `replaySetup` (no file is
     // read or written, no table made, nothing logged) and every step's channels and throttle
@@ -139,6 +149,9 @@ public:
     float distance = 0;                    // m from the world origin
     float distanceLog10 = 0;
 
+    // The air: the "Wind" settings and the gusts, reset at scene start (Load).
+    WindModel wind;
+
     // Working copies of the settings.
     HeliProfile profile;
     std::string heliName = "Logo600";
@@ -174,6 +187,7 @@ public:
 
     // The flight-model stages, in step order (public for tests).
     void stickInput();
+    void updateWind();
     void mainRotor();
     void tailRotorAndMotor();
     void sound();
@@ -184,6 +198,10 @@ public:
     glm::vec3 bodyRates() const;
     glm::vec3 bodyVelocity() const;
     glm::vec3 fuselageVelocity() const;
+    // The same through the air: over the ground less this step's wind (updateWind); exactly
+    // bodyVelocity() and fuselageVelocity() in calm air.
+    glm::vec3 bodyAirVelocity() const;
+    glm::vec3 fuselageAirVelocity() const;
 
 private:
     // The few calls into the UI, camera, sky and audio, kept in one place.
@@ -206,6 +224,7 @@ private:
     void followDevices();
 
     // The transmitter axes as stickInput reads them: pitch, rudder, aileron, elevator, throttle.
+    glm::vec3 air_{0.0f};  // m/s, world: this step's wind at the helicopter
     engine::AxisReader pitchAxis_, rudderAxis_, aileronAxis_, elevatorAxis_, throttleAxis_;
     TransmitterProfile loadedTx_;        // tx as loaded, before a device layout
     unsigned long devicesSeen_ = 0;      // Input::devicesChanged() when followDevices last ran

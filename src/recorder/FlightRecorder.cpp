@@ -77,6 +77,7 @@ Recording startOf(const Heli_physics& flight)
     r.setup.joysticksOn = flight.enableJoyStick && flight.enableJoyStick->isOn();
     r.setup.profile = flight.profile;
     r.setup.tx = flight.tx;
+    r.setup.wind = flight.wind.conditions();
     if (flight.motor) {
         r.setup.motorIc = flight.motor->Ic;
         r.setup.motorRpmMax = flight.motor->rpm_max;
@@ -94,6 +95,12 @@ void FlightRecorder::fixedUpdate()
     if (!begun_)
         begin();
     keys_ = heldFlightKeys();
+    // Wind settings changed since the last step (a runner script) hold from this step on.
+    if (file_ && flight && !(flight->wind.settings() == wind_)) {
+        wind_ = flight->wind.settings();
+        encodeWind(wind_, record_);
+        append(record_);
+    }
 }
 
 void FlightRecorder::begin()
@@ -108,7 +115,9 @@ void FlightRecorder::begin()
         fail("can't create " + path_, error);
         return;
     }
-    if (auto e = file_->write(encodeHeader(startOf(*flight)))) {
+    const Recording start = startOf(*flight);
+    wind_ = start.setup.wind.settings;
+    if (auto e = file_->write(encodeHeader(start))) {
         fail("can't write " + path_, e);
         return;
     }
@@ -136,11 +145,18 @@ void FlightRecorder::afterStep()
     stepped_ = true;
     strike_ = strike_ || last_.crash;
     encodeStep(last_, record_);
-    std::copy(record_.begin(), record_.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(buffered_));
-    buffered_ += recordSize;
-    if (buffered_ == buffer_.size() ||
+    append(record_);
+    if (buffered_ >= flushSteps * recordSize ||
         std::chrono::steady_clock::now() - lastWrite_ >= std::chrono::duration<double>(flushSeconds))
         writeOut();
+}
+
+void FlightRecorder::append(const std::array<unsigned char, recordSize>& record)
+{
+    if (buffered_ + recordSize > buffer_.size())
+        writeOut();
+    std::copy(record.begin(), record.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(buffered_));
+    buffered_ += recordSize;
 }
 
 void FlightRecorder::writeOut()
@@ -168,10 +184,7 @@ void FlightRecorder::onDestroy()
     else if (stepped_ && glm::length(last_.velocity) < landedSpeed && last_.position.y < lowest_ + landedHeight)
         end = FlightEnd::Landed;
     encodeEnd(end, record_);
-    if (buffered_ + recordSize <= buffer_.size()) {
-        std::copy(record_.begin(), record_.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(buffered_));
-        buffered_ += recordSize;
-    }
+    append(record_);
     writeOut();
     if (file_)
         file_->close();

@@ -40,12 +40,13 @@ public:
 private:
     void begin();
     void afterStep();
+    void append(const std::array<unsigned char, recordSize>& record);
     void writeOut();
     void fail(const std::string& what, const std::error_code& error);
 
     std::unique_ptr<FileWriter> file_;
     std::string path_;
-    std::array<unsigned char, recordSize * flushSteps> buffer_{};
+    std::array<unsigned char, recordSize*(flushSteps + 2)> buffer_{};  // room for a wind record
     std::size_t buffered_ = 0;  // bytes
     std::array<unsigned char, recordSize> record_{};
     std::shared_ptr<bool> alive_;
@@ -56,6 +57,7 @@ private:
     bool stepped_ = false;
     float lowest_ = 0.0f;
     StepRecord last_;
+    WindSettings wind_;  // the settings recorded last
     std::vector<const HardLanding*> airframe_;  // the colliders that tell a hard landing
 };
 

@@ -16,6 +16,7 @@ namespace {
 constexpr char magic[8] = {'H', 'E', 'L', 'I', 'F', 'L', 'T', '1'};
 constexpr std::uint32_t stepSeed = 0x811c9dc5u;
 constexpr std::uint32_t endSeed = 0x2545f491u;
+constexpr std::uint32_t windSeed = 0x9e3779b9u;
 constexpr std::size_t maximumHeader = 1 << 20;          // bytes
 constexpr std::uint64_t maximumFile = 1ull << 31;       // bytes, about 68 hours of flight
 
@@ -176,6 +177,22 @@ const std::vector<HeaderField>& headerFields()
             f.push_back(floatField(std::string("gains.") + entry.first,
                                    [field](Recording& r) -> float& { return r.gains.*field; }));
         }
+        f.push_back(floatField("wind.speed", [](Recording& r) -> float& { return r.setup.wind.settings.speed; }));
+        f.push_back(floatField("wind.fromDeg", [](Recording& r) -> float& { return r.setup.wind.settings.fromDeg; }));
+        f.push_back({"wind.turbulence",
+                     [](const Recording& r) { return std::to_string(static_cast<int>(r.setup.wind.settings.turbulence)); },
+                     [](Recording& r, const std::string& v) {
+                         std::int32_t level = 0;
+                         if (!parse(v, level) || level < 0 || level > static_cast<int>(Turbulence::Severe))
+                             return false;
+                         r.setup.wind.settings.turbulence = static_cast<Turbulence>(level);
+                         return true;
+                     }});
+        f.push_back({"wind.seed", [](const Recording& r) { return std::to_string(r.setup.wind.seed); },
+                     [](Recording& r, const std::string& v) {
+                         auto res = std::from_chars(v.data(), v.data() + v.size(), r.setup.wind.seed);
+                         return res.ec == std::errc() && res.ptr == v.data() + v.size();
+                     }});
         f.push_back(floatField("motor.Ic", [](Recording& r) -> float& { return r.setup.motorIc; }));
         f.push_back(floatField("motor.rpm_max", [](Recording& r) -> float& { return r.setup.motorRpmMax; }));
         return f;
@@ -252,6 +269,17 @@ void encodeEnd(FlightEnd end, std::array<unsigned char, recordSize>& out)
     out[0] = static_cast<unsigned char>(end);
     unsigned char* p = out.data() + payloadSize;
     put(p, checksum(out.data(), payloadSize, endSeed));
+}
+
+void encodeWind(const WindSettings& settings, std::array<unsigned char, recordSize>& out)
+{
+    out.fill(0);
+    unsigned char* p = out.data();
+    put(p, settings.speed);
+    put(p, settings.fromDeg);
+    put(p, static_cast<std::uint8_t>(settings.turbulence));
+    p = out.data() + payloadSize;
+    put(p, checksum(out.data(), payloadSize, windSeed));
 }
 
 namespace {
@@ -380,6 +408,16 @@ bool decode(const unsigned char* data, std::size_t size, Recording& out, std::st
             StepRecord s;
             decodeStep(r, s);
             out.steps.push_back(s);
+            continue;
+        }
+        if (stored == checksum(r, payloadSize, windSeed) && r[8] <= static_cast<unsigned char>(Turbulence::Severe)) {
+            WindChange change;
+            change.step = out.steps.size();
+            const unsigned char* w = r;
+            change.settings.speed = get<float>(w);
+            change.settings.fromDeg = get<float>(w);
+            change.settings.turbulence = static_cast<Turbulence>(get<std::uint8_t>(w));
+            out.windChanges.push_back(change);
             continue;
         }
         if (stored == checksum(r, payloadSize, endSeed) && r[0] >= 1 && r[0] <= 4 && i + 1 == whole) {

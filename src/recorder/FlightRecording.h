@@ -8,7 +8,8 @@
 // Header text: "name=value" lines (numbers exact, in C++'s shortest round-trip form); unknown
 // names are skipped, so later programs may add names. Record: 84 bytes of payload and a u32
 // checksum of it; a flight that ended in the program closes with an end record (the same size,
-// another checksum seed) holding how it ended. A file cut short (a kill, a crash) ends in a
+// another checksum seed) holding how it ended. A wind record (a third seed) stands before the
+// step from which other wind settings hold (a change during the flight). A file cut short (a kill, a crash) ends in a
 // partial record or none: it plays up to its last whole step.
 #include <array>
 #include <cstddef>
@@ -54,6 +55,12 @@ struct StepRecord {
     bool sameState(const StepRecord& other) const;  // position..angular velocity, bit for bit
 };
 
+// Wind settings that hold from a step on (0-based), changed during the flight.
+struct WindChange {
+    std::size_t step = 0;
+    WindSettings settings;
+};
+
 struct Recording {
     std::string program;      // program version that recorded it
     std::string date;         // local "YYYY-MM-DD HH:MM:SS"
@@ -62,6 +69,7 @@ struct Recording {
     GyroGains gains;
     ProcessState start;
     std::vector<StepRecord> steps;
+    std::vector<WindChange> windChanges;
     FlightEnd end = FlightEnd::CutShort;
 
     double seconds() const { return static_cast<double>(steps.size()) * physicsStep; }
@@ -72,6 +80,7 @@ struct Recording {
 std::string encodeHeader(const Recording& recording);
 void encodeStep(const StepRecord& step, std::array<unsigned char, recordSize>& out);
 void encodeEnd(FlightEnd end, std::array<unsigned char, recordSize>& out);
+void encodeWind(const WindSettings& settings, std::array<unsigned char, recordSize>& out);
 
 // Reads a whole file's bytes. False with a pilot-readable reason when it cannot be played: not a
 // recording, another format, a damaged header or step, no whole step. A file cut short plays

@@ -128,9 +128,11 @@ protected:
 
     // The hover pilot's flight (spool-up on the skids, climb, hover) for `warmUp` steps; then
     // `steps` counted steps.
-    long allocationsOverSteps(bool enableLogs, int steps, int warmUp = 1500)
+    long allocationsOverSteps(bool enableLogs, int steps, int warmUp = 1500, const WindSettings* wind = nullptr)
     {
         app::HeadlessSim sim;
+        if (wind)
+            sim.setFlightWind(*wind);
         EXPECT_TRUE(sim.startFlight(enableLogs));
         Heli_physics* heli = sim.flight();
         if (!heli)
@@ -155,6 +157,16 @@ protected:
 TEST_F(SteadyFlight, StepsWithoutAllocating)
 {
     EXPECT_EQ(allocationsOverSteps(false, 500), 0);
+    EXPECT_GT(lastHeight, 2.0f) << "hovering";
+}
+
+TEST_F(SteadyFlight, StepsInGustyWindWithoutAllocating)
+{
+    WindSettings wind;
+    wind.speed = 5.0f;
+    wind.fromDeg = 30.0f;
+    wind.turbulence = Turbulence::Moderate;
+    EXPECT_EQ(allocationsOverSteps(false, 500, 1500, &wind), 0);
     EXPECT_GT(lastHeight, 2.0f) << "hovering";
 }
 

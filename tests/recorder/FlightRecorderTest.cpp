@@ -180,6 +180,48 @@ TEST_F(FlightRecorderTest, AHardLandingIsToldFromARotorStrike)
     EXPECT_TRUE(app::replayFlight(r).exact);
 }
 
+// A hover in gusts whose wind changes halfway (as a runner script changes it): the replay meets
+// the same gusts and the same change.
+TEST_F(FlightRecorderTest, AFlightInGustsReplaysExactly)
+{
+    app::HeadlessSim sim;
+    WindSettings wind;
+    wind.speed = 6.0f;
+    wind.fromDeg = 40.0f;
+    wind.turbulence = Turbulence::Moderate;
+    sim.setFlightWind(wind);
+    sim.setWindSeed(12345);
+    ASSERT_TRUE(sim.startFlight(false));
+    testsupport::HoverPilot pilot;
+    for (int frame = 0; frame < 60 * 14; ++frame) {
+        if (frame == 60 * 11) {
+            wind.speed = 9.0f;
+            wind.fromDeg = 200.0f;
+            wind.turbulence = Turbulence::Severe;
+            sim.setFlightWind(wind);
+        }
+        pilot.fly(sim);
+        sim.frame(frameTime);
+    }
+    engine::SceneManager::unload();
+    const Recording r = read(recorder::listFlights().at(0));
+    EXPECT_EQ(r.setup.wind.seed, 12345u);
+    EXPECT_EQ(r.setup.wind.settings.turbulence, Turbulence::Moderate);
+    ASSERT_EQ(r.windChanges.size(), 1u);
+    EXPECT_EQ(r.windChanges[0].settings.speed, 9.0f);
+    EXPECT_NEAR(static_cast<double>(r.windChanges[0].step), 1100.0, 2.0);
+    const app::ReplayResult result = app::replayFlight(r);
+    EXPECT_TRUE(result.exact) << "diverged at step " << result.diverged;
+    EXPECT_EQ(result.steps, r.steps.size());
+
+    // Without the change the replay leaves the recording where it came.
+    Recording unchanged = r;
+    unchanged.windChanges.clear();
+    const app::ReplayResult without = app::replayFlight(unchanged);
+    EXPECT_FALSE(without.exact);
+    EXPECT_GT(without.diverged, r.windChanges[0].step);
+}
+
 // A replay between flights leaves every process-wide value as it found it.
 TEST_F(FlightRecorderTest, AReplayChangesNothingTheNextFlightStartsFrom)
 {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
 #include "screens/field_change/Field_change.h"
@@ -41,6 +44,55 @@ TEST_F(FieldChoice, WithoutFileShowsFieldOneAndTheFlownHelicopterAndBackStoresTh
     press("Back");
     EXPECT_EQ(screen(), "Main_menu");
     EXPECT_EQ(dir.read("settings/Field.txt"), "field_1=True\nfield_2=False\nGoblin380=False\nLogo600=True\nheliName=Logo600\n");
+    EXPECT_FALSE(dir.exists("settings/Wind.txt")) << "calm air leaves no file";
+}
+
+TEST_F(FieldChoice, WindIsSetWithSlidersAndADropdownAndStoredByBack)
+{
+    open("Field_change");
+    EXPECT_EQ(widget<engine::ui::Text>("wind_speed_label").text, "Speed: calm");
+    EXPECT_EQ(widget<engine::ui::Text>("wind_from_label").text, "From 0\u00B0 (ahead)");
+    ASSERT_TRUE(engine::ui::setSlider("wind_speed", 6.4f));
+    ASSERT_TRUE(engine::ui::setSlider("wind_from", 100));
+    ASSERT_TRUE(engine::ui::select("wind_turbulence", "Moderate"));
+    frame();
+    EXPECT_EQ(widget<engine::ui::Text>("wind_speed_label").text, "Speed 6 m/s");
+    EXPECT_EQ(widget<engine::ui::Text>("wind_from_label").text, "From 100\u00B0 (right)");
+    press("Back");
+    EXPECT_EQ(dir.read("settings/Wind.txt"), "speed=6\nfromDeg=100\nturbulence=moderate\n");
+
+    press("Field_change");
+    EXPECT_EQ(widget<engine::ui::Slider>("wind_speed").value(), 6.0f);
+    EXPECT_EQ(widget<engine::ui::Slider>("wind_from").value(), 100.0f);
+    EXPECT_EQ(widget<engine::ui::Dropdown>("wind_turbulence").value(), 2);
+    // Back to calm: the file stays, saying so.
+    ASSERT_TRUE(engine::ui::setSlider("wind_speed", 0));
+    ASSERT_TRUE(engine::ui::select("wind_turbulence", "None"));
+    press("Back");
+    EXPECT_EQ(dir.read("settings/Wind.txt"), "speed=0\nfromDeg=100\nturbulence=none\n");
+}
+
+TEST_F(FieldChoice, WindFileOutOfRangeIsShownWithinIt)
+{
+    struct Case {
+        const char* file;
+        float speed, from;
+        int level;
+        const char* warning;  // part of the logged warning, or none
+    };
+    for (const Case& c : {Case{"speed=40\nfromDeg=-90\nturbulence= Severe \n", 15, 270, 3, "speed 40 m/s is outside 0 to 15"},
+                          Case{"speed=abc\nfromDeg=725\nturbulence=gale\n", 0, 5, 0, "turbulence \"gale\" is not"},
+                          Case{"turbulence=LIGHT\n", 0, 0, 1, nullptr}}) {
+        SCOPED_TRACE(c.file);
+        dir.write("settings/Wind.txt", c.file);
+        log.clear();
+        open("Field_change");
+        EXPECT_EQ(widget<engine::ui::Slider>("wind_speed").value(), c.speed);
+        EXPECT_EQ(widget<engine::ui::Slider>("wind_from").value(), c.from);
+        EXPECT_EQ(widget<engine::ui::Dropdown>("wind_turbulence").value(), c.level);
+        if (c.warning)
+            EXPECT_TRUE(log.containsSubstring(c.warning));
+    }
 }
 
 TEST_F(FieldChoice, AStoredNameWithoutFlagsTicksThatHelicopter)

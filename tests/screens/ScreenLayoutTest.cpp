@@ -185,6 +185,22 @@ TEST_P(FlightHudLayout, FitsTheWindow)
     checkLayout(window);
 }
 
+// The same with the wind line shown, at its longest.
+TEST_P(FlightHudLayout, FitsTheWindowWithTheWindLine)
+{
+    const Window window = GetParam();
+    engine::SceneManager::registerScene("Field", [](engine::Scene& scene) { app::buildFieldScene(scene); });
+    dir.write("settings/CamPrefs.txt", "joysticks_on=True\n");
+    dir.write("settings/Wind.txt", "speed=12\nfromDeg=225\nturbulence=moderate\n");
+    engine::Platform::setScreenSize(window.width, window.height);
+    open("Field");
+    frame();
+    auto* line = engine::ui::findWidget<engine::ui::Text>("wind_text");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, "Wind 12 m/s from 225\u00B0 (behind left), moderate turbulence");
+    checkLayout(window);
+}
+
 INSTANTIATE_TEST_SUITE_P(Flight, FlightHudLayout, ::testing::Values(Window{1280, 720}, Window{800, 360}, Window{1920, 1080}),
                          [](const ::testing::TestParamInfo<Window>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);

@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/ScriptedInput.h"
+#include "flight/WindSettings.h"
 #include "headless/Trace.h"
 #include "headless/WavFile.h"
 #include "headless/WidgetCommands.h"
@@ -133,6 +134,25 @@ CommandTable defaultCommands(const engine::InputSettings& settings)
                                    throw CommandError("shot " + file + ": needs --render");
                                if (!c.shot(file))
                                    throw WriteError("shot " + file + ": the picture could not be written");
+                           };
+                       }});
+    table.add("wind", {"wind SPEED FROM_DEG [TURBULENCE]", 2, 3, [](const std::vector<std::string>& args) -> Action {
+                           WindSettings wind;
+                           wind.speed = static_cast<float>(parseNumber(args[0], "wind speed"));
+                           if (wind.speed < 0.0f || wind.speed > WindSettings::maxSpeed)
+                               throw ScriptError("wind speed \"" + args[0] + "\" is outside 0 to 15 m/s");
+                           wind.fromDeg = static_cast<float>(parseNumber(args[1], "wind direction"));
+                           if (args.size() > 2) {
+                               auto level = turbulenceFromName(args[2]);
+                               if (!level)
+                                   throw ScriptError("unknown turbulence \"" + args[2] +
+                                                     "\", expected none, light, moderate or severe");
+                               wind.turbulence = *level;
+                           }
+                           return [wind](RunContext& c) {
+                               if (!c.sim)
+                                   throw CommandError("wind: no simulator to set it on");
+                               c.sim->setFlightWind(wind);
                            };
                        }});
     return table;
@@ -252,7 +272,7 @@ int run(const Options& options, std::ostream& err, const Modules& modules)
         err << program << ": scene \"" << options.scene << "\" could not be built\n";
         code = 1;
     } else {
-        RunContext context{*input, app, {}};
+        RunContext context{*input, app, {}, &sim};
         std::unique_ptr<FrameRenderer> renderer;
         if (options.render) {
             std::string why = "this build has no renderer";

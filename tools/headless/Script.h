@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace app {
+class HeadlessSim;
+}
 namespace engine {
 class Application;
 class InputSettings;
@@ -43,6 +46,8 @@ struct RunContext {
     engine::Application& app;
     // Saves the present frame as a PNG; empty without --render.
     std::function<bool(const std::string& pngPath)> shot;
+    // The simulator the run flies (the wind command); none in tests of the commands alone.
+    app::HeadlessSim* sim = nullptr;
 };
 
 using Action = std::function<void(RunContext&)>;

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "presentation/Windsock.h"
 
 namespace app::visuals {
 namespace {
@@ -318,8 +319,27 @@ void addWindsock(engine::Scene& scene, engine::GameObject* parent, const vec3& b
         return Sock{o.transformed(place), w.transformed(place)};
     });
     // Each part's builder runs once, so each takes its mesh out.
-    addPart(scene, parent, "windsock_orange", [sock] { return std::move(sock->get().orange); }, orange);
-    addPart(scene, parent, "windsock_white", [sock] { return std::move(sock->get().white); }, white);
+    auto* sockComponent = scene.createObject("windsock", parent)->addComponent<Windsock>();
+    sockComponent->height = h - 0.3f;
+    sockComponent->still = {
+        addPart(scene, parent, "windsock_orange", [sock] { return std::move(sock->get().orange); }, orange),
+        addPart(scene, parent, "windsock_white", [sock] { return std::move(sock->get().white); }, white)};
+
+    // The sock that moves with the wind (shown while it blows): rings hinged at their fronts.
+    engine::GameObject* live = scene.createObject("windsock_live", parent);
+    live->transform().setLocalPosition(base + vec3(0.05f, h - 0.3f, 0));
+    live->setActive(false);
+    sockComponent->live = live;
+    engine::GameObject* holder = live;
+    for (int i = 0; i < Windsock::ringCount; ++i) {
+        const float r0 = 0.28f - 0.035f * static_cast<float>(i), r1 = r0 - 0.035f;
+        engine::GameObject* ring = scene.createObject("windsock_ring" + std::to_string(i), holder);
+        ring->transform().setLocalPosition(vec3(i == 0 ? 0.0f : 0.25f, 0, 0));
+        addPart(scene, ring, "windsock_ring" + std::to_string(i) + "_mesh",
+                [r0, r1] { return tube({0, 0, 0}, {0.25f, 0, 0}, r0, r1, 14); }, i % 2 ? white : orange);
+        sockComponent->rings[i] = &ring->transform();
+        holder = ring;
+    }
 }
 
 void addFenceRun(Mesh& posts, Mesh& rails, float z, float fromX, float toX, float step, float height)

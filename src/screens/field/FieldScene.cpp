@@ -24,6 +24,8 @@
 #include "presentation/HeliSounds.h"
 #include "presentation/RotorSounds.h"
 #include "presentation/Rotor_effects.h"
+#include "presentation/WindReadout.h"
+#include "presentation/Windsock.h"
 #include "presentation/shadowLookAt.h"
 #include "recorder/FlightRecorder.h"
 #include "rotor/HardLanding.h"
@@ -221,6 +223,12 @@ void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
     hud.menuButton->onClick.addListener([fieldMenu] { fieldMenu->Back(); });
     engine::ui::Toggle* sticksToggle = hud.enableJoyStick;
     look->enableJoyStick = [sticksToggle] { return sticksToggle->isOn(); };
+
+    auto* windLine = heli->addComponent<WindReadout>();
+    windLine->text = hud.wind_text;
+    windLine->wind = &controller->wind;
+    for (Windsock* sock : scene.findComponents<Windsock>())
+        sock->wind = &controller->wind;
 
     auto* effects = heli->addComponent<Rotor_effects>();
     effects->text = hud.text;

@@ -81,6 +81,11 @@ FlightHud buildFlightHud(engine::Scene& scene)
     readout.fontSize = 28.0f;
     readout.alignment = ui::HAlign::Center;
     hud.text = &readout;
+    auto& wind = ui::addWidget<ui::Text>(canvas, "wind_text", {ui::Anchor::Top, {0, -110}, {900, 34}});
+    wind.fontSize = minimumFontSize;
+    wind.alignment = ui::HAlign::Center;
+    wind.gameObject().setActive(false);
+    hud.wind_text = &wind;
     auto& fps = ui::addWidget<ui::Text>(canvas, "fps_text", {ui::Anchor::TopLeft, {16, -72}, {200, 34}});
     fps.fontSize = minimumFontSize;
     hud.fps_text = &fps;

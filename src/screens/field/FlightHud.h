@@ -23,6 +23,7 @@ struct FlightHud {
     engine::ui::Button* menuButton = nullptr;
     engine::ui::Text* fps_text = nullptr;
     engine::ui::Text* text = nullptr;
+    engine::ui::Text* wind_text = nullptr;  // hidden until the wind blows
     engine::ui::Text* devices_text = nullptr;  // the connected devices, or the keys without one
 };
 

@@ -1,7 +1,15 @@
 #include "screens/field_change/Field_change.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "storage/HeliName.h"
 #include "storage/LoadPrefs.h"
@@ -38,7 +46,50 @@ void Field_change::start()
     if (toggle_Logo600)
         toggle_Logo600->setIsOn(logo);
     prefs.close();
+
+    const WindSettings w = WindSettings::load();
+    if (wind_speed)
+        wind_speed->setValueWithoutNotify(std::round(w.speed));
+    if (wind_from)
+        wind_from->setValueWithoutNotify(std::round(w.fromDeg) >= 360.0f ? 0.0f : std::round(w.fromDeg));
+    if (wind_turbulence)
+        wind_turbulence->setValueWithoutNotify(static_cast<int>(w.turbulence));
+    update();
 }
+
+WindSettings Field_change::wind() const
+{
+    WindSettings w;
+    if (wind_speed)
+        w.speed = wind_speed->value();
+    if (wind_from)
+        w.fromDeg = wind_from->value();
+    if (wind_turbulence)
+        w.turbulence = static_cast<Turbulence>(std::clamp(wind_turbulence->value(), 0, 3));
+    return w.checked();
+}
+
+void Field_change::update()
+{
+    const WindSettings w = wind();
+    if (wind_speed_label && w.speed != shownSpeed_) {
+        wind_speed_label->text = speedText(w.speed);
+        shownSpeed_ = w.speed;
+    }
+    if (wind_from_label && w.fromDeg != shownFrom_) {
+        wind_from_label->text = fromText(w.fromDeg);
+        shownFrom_ = w.fromDeg;
+    }
+}
+
+std::string Field_change::speedText(float speed)
+{
+    if (speed == 0.0f)
+        return "Speed: calm";
+    return "Speed " + std::to_string(static_cast<int>(std::lround(speed))) + " m/s";
+}
+
+std::string Field_change::fromText(float fromDeg) { return "From " + windDirectionText(fromDeg); }
 
 void Field_change::Back()
 {
@@ -52,6 +103,12 @@ void Field_change::Back()
     if (isOn(toggle_Logo600))
         prefs.save("heliName", "Logo600");
     prefs.close();
+
+    // Calm air with no file leaves the settings as they were.
+    const WindSettings w = wind();
+    std::error_code ec;
+    if (wind_speed && (!w.calm() || std::filesystem::exists(engine::Platform::dataPath() + "/settings//Wind.txt", ec)))
+        w.save();
     engine::SceneManager::loadScene("Main_menu");
 }
 

@@ -8,9 +8,18 @@
 //   heliName=<name>        once for each helicopter flag that is on, "Goblin380" first
 // Readers of heliName take its first line and "Logo600" when there is none. The scene makes
 // each pair of toggles a choice of one.
+// The same screen sets the wind (flight/WindSettings.h): a speed slider, a direction slider
+// and a turbulence dropdown, shown as read at start and stored by Back in the "Wind" file
+// (which Back only makes when the air is not calm).
+#include <string>
+
 #include "engine/Component.h"
+#include "flight/WindSettings.h"
 
 namespace engine::ui {
+class Dropdown;
+class Slider;
+class Text;
 class Toggle;
 }
 
@@ -20,9 +29,18 @@ public:
     engine::ui::Toggle* toggle2 = nullptr;  // second field
     engine::ui::Toggle* toggle_Goblin380 = nullptr;
     engine::ui::Toggle* toggle_Logo600 = nullptr;
+    engine::ui::Slider* wind_speed = nullptr;        // m/s, whole numbers 0..15
+    engine::ui::Slider* wind_from = nullptr;         // deg, whole numbers 0..359
+    engine::ui::Dropdown* wind_turbulence = nullptr; // the levels in order: none .. severe
+    engine::ui::Text* wind_speed_label = nullptr;
+    engine::ui::Text* wind_from_label = nullptr;
 
     // Shows the stored choice.
     void start() override;
+    // The labels follow the wind widgets.
+    void update() override;
+    // The wind the widgets show.
+    WindSettings wind() const;
     // Stores the choice and goes to "Main_menu".
     void Back();
 
@@ -30,4 +48,11 @@ public:
     void Toggle2ValueChanged(bool on);
     void Toggle_Goblin380_ValueChanged(bool on);
     void Toggle_Logo600_ValueChanged(bool on);
+
+    // "Speed 5 m/s", "Calm"; "From 90° (right)".
+    static std::string speedText(float speed);
+    static std::string fromText(float fromDeg);
+
+private:
+    float shownSpeed_ = -1.0f, shownFrom_ = -1.0f;
 };
