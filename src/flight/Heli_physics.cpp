@@ -203,11 +203,11 @@ void Heli_physics::Load()
 
     Log::message("Heliphisics - load Transmitter prefs");
     tx = TransmitterProfile::load(TransmitterProfile{}, &axisNamesStored);
-    loadedTx_ = tx;
+    applyProfile();
+    loadedTx_ = tx;  // checked: a device change restores the mapping from it
     followDevices();
 
     profile = HeliProfile::load(heliName);
-    applyProfile();
     Max_Flip_rate = profile.Flip_rate_deg / 180.0f * 3.14f;
     Max_Roll_rate = profile.Roll_rate_deg / 180.0f * 3.14f;
     Max_Piro_rate = profile.Piro_rate_deg / 180.0f * 3.14f;

@@ -1,7 +1,10 @@
 #include "presentation/Camera_look.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPose.h"
@@ -12,10 +15,18 @@ engine::Transform* Camera_look::target = nullptr;
 void Camera_look::start()
 {
     LoadPrefs prefs("CamPrefs");
-    if (camera)
-        camera->fieldOfView = prefs.loadFloat("camera_zoom", 30.0f);
+    if (camera) {
+        float zoom = prefs.loadFloat("camera_zoom", defaultFieldOfView);
+        // The range limit cannot pull a NaN back, and the picture would stay black.
+        if (std::isnan(zoom)) {
+            engine::Log::warning("CamPrefs: camera_zoom is not a number; using " +
+                                 std::to_string(static_cast<int>(defaultFieldOfView)));
+            zoom = defaultFieldOfView;
+        }
+        camera->fieldOfView = zoom;
+    }
     prefs.close();
-    fieldOfView = camera ? camera->fieldOfView : 30.0f;
+    fieldOfView = camera ? camera->fieldOfView : defaultFieldOfView;
 }
 
 void Camera_look::lateUpdate()

@@ -3,7 +3,7 @@
 // the camera's field of view (mouse wheel, minus/equals keys, two-finger pinch).
 //
 // "CamPrefs" settings file (no folder), written by the flight scene controller:
-//   camera_zoom=<float>   field of view in degrees (default 30), read at scene start
+//   camera_zoom=<float>   field of view in degrees (default 30, also for NaN), read at scene start
 //   joysticks_on=<flag>   the on-screen joysticks are on (default false), read by the controller
 #include <functional>
 #include <string>
@@ -30,8 +30,9 @@ public:
     float fieldOfView = 0.0f;    // degrees
     float ZoomSpeed = 0.0002f;
 
-    static constexpr float minFieldOfView = 5.0f;   // degrees
-    static constexpr float maxFieldOfView = 90.0f;  // degrees
+    static constexpr float defaultFieldOfView = 30.0f;  // degrees, with no stored zoom
+    static constexpr float minFieldOfView = 5.0f;       // degrees
+    static constexpr float maxFieldOfView = 90.0f;      // degrees
 
     void start() override;
     void lateUpdate() override;

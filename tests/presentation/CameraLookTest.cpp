@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
@@ -66,6 +68,9 @@ TEST_F(CameraLookTest, StartsFromTheStoredZoomAndPullsItIntoRange)
         {"camera_zoom=45\njoysticks_on=True\n", 45.0f, 45.0f},
         {"camera_zoom=120\n", 120.0f, 90.0f},
         {"camera_zoom=2\n", 2.0f, 5.0f},
+        // The limit cannot pull a NaN into range: it would draw nothing, and be saved again.
+        {"camera_zoom=NaN\n", 30.0f, 30.0f},
+        {"camera_zoom=-Infinity\n", -INFINITY, 5.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "no file");

@@ -293,6 +293,16 @@ TEST_F(FlightScene, AbsurdReverseFactorsAreClampedOnceAndNothingIsNotANumber)
     EXPECT_EQ(Heli_physics::thr, static_cast<int>(-Heli_physics::Expo(0.6f, 10) * 50.0f + 50.0f));
     EXPECT_TRUE(std::isfinite(Motor::rpm_r));
     EXPECT_TRUE(std::isfinite(FBL::errSum_rud));
+
+    // A transmitter plugged in mid-flight: the mapping follows it, the clamped values stay.
+    auto& input = engine::Input::state();
+    input.devices.push_back({0, "Transmitter", 8, false});
+    ++input.devicesChanged;
+    step();
+    EXPECT_EQ(h->tx.rev_p, 1.0f);
+    EXPECT_EQ(h->tx.rev_t, -1.0f);
+    EXPECT_EQ(h->tx.rev_a, 1.0f);
+    EXPECT_TRUE(std::isfinite(h->Aileron));
 }
 
 TEST_F(FlightScene, NotANumberLeftInTheRotorOrGyroIsClearedAtFlightStart)
