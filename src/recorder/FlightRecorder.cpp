@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -143,6 +144,7 @@ void FlightRecorder::afterStep()
     last_.hardLanding = hardLanding_;
     lowest_ = stepped_ ? std::min(lowest_, last_.position.y) : last_.position.y;
     stepped_ = true;
+    ++steps_;
     strike_ = strike_ || last_.crash;
     encodeStep(last_, record_);
     append(record_);
@@ -189,6 +191,10 @@ void FlightRecorder::onDestroy()
     if (file_)
         file_->close();
     file_.reset();
+    if (steps_ < shortestKeptSteps && end != FlightEnd::Strike && end != FlightEnd::HardLanding) {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
 }
 
 void FlightRecorder::fail(const std::string& what, const std::error_code& error)

@@ -26,6 +26,9 @@ public:
     static constexpr double flushSeconds = 1.0;       // s of wall time between writes at most
     static constexpr float landedSpeed = 0.5f;        // m/s, below it the helicopter stands still
     static constexpr float landedHeight = 0.3f;       // m above the lowest height of the flight
+    // Flights shorter than this that end without a strike are removed when they end, so that
+    // holding R (a reload every frame) does not push the kept flights out.
+    static constexpr std::size_t shortestKeptSteps = 100;  // physics steps (1 s)
 
     Heli_physics* flight = nullptr;  // scene data
 
@@ -55,6 +58,7 @@ private:
     bool begun_ = false;
     bool strike_ = false, hardLanding_ = false;
     bool stepped_ = false;
+    std::size_t steps_ = 0;
     float lowest_ = 0.0f;
     StepRecord last_;
     WindSettings wind_;  // the settings recorded last

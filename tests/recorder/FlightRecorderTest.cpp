@@ -300,6 +300,31 @@ TEST_F(FlightRecorderTest, TheNewestFiftyFlightsAreKept)
     EXPECT_TRUE(dir.exists("Flights/notes.txt"));
 }
 
+// Holding R reloads the flight every frame: those blinks of a flight are not kept, so they never
+// push a real flight out of the newest fifty.
+TEST_F(FlightRecorderTest, ReloadsHeldDownLeaveNoRecordings)
+{
+    app::HeadlessSim sim;
+    ASSERT_TRUE(sim.startFlight(false));
+    app::Sticks sticks;
+    sticks.throttle = 0.6f;
+    app::HeadlessSim::setSticks(sticks);
+    auto fly = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            sim.frame(frameTime);
+    };
+    fly(120);
+    engine::Input::state().keysDown.insert(engine::KeyCode::R);
+    fly(12);
+    engine::Input::state().keysDown.clear();
+    fly(120);
+    engine::Input::state().keysDown.insert(engine::KeyCode::Escape);
+    fly(2);
+    engine::Input::state().keysDown.clear();
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Main_menu");
+    EXPECT_EQ(recorder::listFlights().size(), 2u);  // the flight before R and the one after it
+}
+
 // A recording process killed in flight leaves a file that plays up to its last whole step.
 TEST_F(FlightRecorderTest, AFlightKilledMidwayPlaysUpToItsLastWholeStep)
 {
