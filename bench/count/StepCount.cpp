@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     testsupport::TempDataDir dir;  // the working directory while alive
     app::HeadlessSim sim;
     const testsupport::HoverPilot pilot;
+    sim.setFlightRecording(false);  // as helisim-bench's FlightStep
     if (!sim.startFlight(telemetry)) {
         std::fprintf(stderr, "the flight scene could not be built\n");
         return 1;
