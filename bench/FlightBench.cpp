@@ -22,8 +22,9 @@ constexpr int settleSteps = 2500;  // 25 s of flight: spool-up, climb, steady ho
 
 // The flight scene in a steady hover in a scratch data folder.
 struct HoveringFlight {
-    explicit HoveringFlight(bool enableLogs, const WindSettings* wind = nullptr)
+    explicit HoveringFlight(bool enableLogs, const WindSettings* wind = nullptr, bool record = false)
     {
+        sim.setFlightRecording(record);
         if (wind)
             sim.setFlightWind(*wind);
         ok = sim.startFlight(enableLogs);
@@ -48,9 +49,9 @@ struct HoveringFlight {
     bool ok = false;
 };
 
-void flightSteps(benchmark::State& state, bool enableLogs, const WindSettings* wind = nullptr)
+void flightSteps(benchmark::State& state, bool enableLogs, const WindSettings* wind = nullptr, bool record = false)
 {
-    HoveringFlight flight(enableLogs, wind);
+    HoveringFlight flight(enableLogs, wind, record);
     if (!flight.ok) {
         state.SkipWithError("the flight scene could not be built");
         return;
@@ -64,6 +65,10 @@ BENCHMARK(FlightStep);
 
 void FlightStepLogging(benchmark::State& state) { flightSteps(state, true); }
 BENCHMARK(FlightStepLogging);
+
+// Telemetry off, the flight recorded (as the simulator's flight scene does).
+void FlightStepRecording(benchmark::State& state) { flightSteps(state, false, nullptr, true); }
+BENCHMARK(FlightStepRecording);
 
 // In wind: 5 m/s quartering from ahead right, steady and with moderate turbulence.
 WindSettings benchWind(Turbulence turbulence)
@@ -142,7 +147,8 @@ BENCHMARK(HoverPilotSticks);
 const bool ratios = bench::addRatio("flight step / bare world step", "FlightStep", "BareWorldStep") &&
                     bench::addRatio("flight step with logging / bare world step", "FlightStepLogging",
                                     "BareWorldStep") &&
-                    bench::addRatio("flight step in gusts / in calm air", "FlightStepGusts", "FlightStep");
+                    bench::addRatio("flight step in gusts / in calm air", "FlightStepGusts", "FlightStep") &&
+                    bench::addRatio("flight step recorded / flight step", "FlightStepRecording", "FlightStep");
 
 // A minute of hovering flight, headless, frames of 1/60 s, from building the scene on.
 void HeadlessMinute(benchmark::State& state)
@@ -153,6 +159,7 @@ void HeadlessMinute(benchmark::State& state)
     for (auto _ : state) {
         app::HeadlessSim sim;
         testsupport::HoverPilot pilot;
+        sim.setFlightRecording(false);
         if (!sim.startFlight(false)) {
             state.SkipWithError("the flight scene could not be built");
             return;

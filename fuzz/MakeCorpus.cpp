@@ -1,8 +1,10 @@
 // Writes the seed inputs of the fuzz targets with the program's own writers:
 //   fuzz-corpus <corpus folder>
 // makes <corpus folder>/<target>/<seed> for the targets prefs, numbers, profile, transmitter,
-// flight and script.
+// flight, script and recording (a second of recorded flight, whole, cut short and of an older
+// program).
 // Settings files are written in the C and the decimal comma locale.
+#include <array>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -14,9 +16,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/HeadlessSim.h"
+#include "engine/SceneManager.h"
 #include "flight/GyroGainsFile.h"
 #include "flight/HeliProfile.h"
 #include "radio/TransmitterProfile.h"
+#include "recorder/FlightFolder.h"
+#include "recorder/FlightRecording.h"
 #include "storage/SavePrefs.h"
 
 namespace {
@@ -91,6 +97,46 @@ const char* const scripts[][2] = {
 
 } // namespace
 
+// A second of flight spooling up on the ground, recorded by the flight scene.
+void writeFlightSeeds(const fs::path& folder)
+{
+    {
+        app::HeadlessSim sim;
+        if (!sim.startFlight(false))
+            return;
+        app::Sticks sticks;
+        sticks.throttle = 0.6f;
+        app::HeadlessSim::setSticks(sticks);
+        for (int i = 0; i < 60; ++i)
+            sim.frame(1.0f / 60.0f);
+        engine::SceneManager::unload();
+    }
+    const std::vector<std::string> flights = recorder::listFlights();
+    recorder::Recording r;
+    std::string reason;
+    if (flights.empty() || !recorder::readRecording(flights.front(), r, reason))
+        return;
+    r.date = "2026-01-01 12:00:00";  // the same seeds on every run
+    auto encode = [](const recorder::Recording& flight, bool withEnd) {
+        std::string bytes = recorder::encodeHeader(flight);
+        std::array<unsigned char, recorder::recordSize> rec;
+        for (const recorder::StepRecord& step : flight.steps) {
+            recorder::encodeStep(step, rec);
+            bytes.append(reinterpret_cast<const char*>(rec.data()), rec.size());
+        }
+        if (withEnd) {
+            recorder::encodeEnd(flight.end, rec);
+            bytes.append(reinterpret_cast<const char*>(rec.data()), rec.size());
+        }
+        return bytes;
+    };
+    const std::string whole = encode(r, true);
+    writeSeed(folder, "flight.flight", whole);
+    writeSeed(folder, "flight-cut.flight", whole.substr(0, whole.size() - 30));
+    r.program = "helisim 0.9";
+    writeSeed(folder, "flight-older.flight", encode(r, false));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -103,7 +149,7 @@ int main(int argc, char** argv)
         return 1;
     const fs::path data = pattern;
     fs::current_path(data);
-    for (const char* target : {"prefs", "numbers", "profile", "transmitter", "flight", "script"})
+    for (const char* target : {"prefs", "numbers", "profile", "transmitter", "flight", "script", "recording"})
         fs::remove_all(corpus / target);  // every seed is made here
 
     std::set<std::string> values;
@@ -151,6 +197,7 @@ int main(int argc, char** argv)
         writeSeed(corpus / "numbers", "value-" + seedName(value) + ".txt", value);
     for (auto& [name, text] : scripts)
         writeSeed(corpus / "script", name, text);
+    writeFlightSeeds(corpus / "recording");
 
     std::setlocale(LC_ALL, "C");
     std::error_code ec;

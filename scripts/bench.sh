@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints this machine's performance figures in one run:
 #   1. the whole flight step beside the bare world step of the same bodies, and their ratio,
-#      in calm air and in wind,
-#      with the telemetry tables off and on (helisim-bench);
+#      in calm air and in wind, with the telemetry tables off and on, and with the flight
+#      recorded (helisim-bench);
 #   2. the headless real-time factor: simulated seconds per wall second of helisim-headless
-#      flying a scripted minute in the flight scene, telemetry off and on, and its peak memory;
+#      flying a scripted minute in the flight scene, telemetry and recording each off and on, the
+#      size of the minute's recording, and its peak memory;
 #   3. under Xvfb at 1280x720 with llvmpipe on one core (LP_NUM_THREADS=1, taskset): frames per
 #      second of the flight scene for each field and helicopter, CPU time per frame split into
 #      simulation, rendering and UI, time from process start to the first frame, and the peak
@@ -30,19 +31,23 @@ echo "== 2. Headless real-time factor: helisim-headless flying a scripted minute
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 script="$root/bench/hover-minute.txt"
-for telemetry in off on; do
+for setting in "off off" "on off" "off on"; do
+    telemetry=${setting% *}
+    record=${setting#* }
     best=""
     for _ in 1 2 3 4 5; do
+        rm -rf "$data/Flights"
         start=$(date +%s%N)
         (cd "$data" && taskset -c "$core" "$bin/tools/helisim-headless" --scene Field --seconds 60 --script "$script" \
-            --telemetry "$telemetry")
+            --telemetry "$telemetry" --record "$record")
         end=$(date +%s%N)
         ms=$(( (end - start) / 1000000 ))
         if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
     done
-    awk -v ms="$best" -v t="$telemetry" \
-        'BEGIN { printf "telemetry %-3s  %6d ms for 60 s of flight  real-time factor %7.0f\n", t, ms, 60000 / ms }'
+    awk -v ms="$best" -v t="$telemetry" -v r="$record" \
+        'BEGIN { printf "telemetry %-3s recording %-3s  %6d ms for 60 s of flight  real-time factor %7.0f\n", t, r, ms, 60000 / ms }'
 done
+echo "recording of the minute: $(cat "$data"/Flights/*.flight | wc -c) bytes"
 if [ -x /usr/bin/time ]; then
     rss=$( (cd "$data" && /usr/bin/time -f '%M' "$bin/tools/helisim-headless" --scene Field --seconds 60 \
         --script "$script" --telemetry off) 2>&1 | tail -1)

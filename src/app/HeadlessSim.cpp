@@ -31,8 +31,11 @@ bool HeadlessSim::start(const std::string& scene)
 
 void HeadlessSim::registerFlight()
 {
-    engine::SceneManager::registerScene("Field", [telemetry = telemetry_, wind = wind_, seed = windSeed_](engine::Scene& scene) {
-        buildFieldScene(scene);
+    engine::SceneManager::registerScene("Field", [telemetry = telemetry_, wind = wind_, seed = windSeed_,
+                                                  record = record_](engine::Scene& scene) {
+        FieldSceneOptions options;
+        options.record = record;
+        buildFieldScene(scene, options);
         for (Heli_physics* heli : scene.findComponents<Heli_physics>()) {
             if (telemetry)
                 heli->enableLogs = *telemetry;
@@ -46,6 +49,12 @@ void HeadlessSim::registerFlight()
 void HeadlessSim::setFlightTelemetry(bool enableLogs)
 {
     telemetry_ = enableLogs;
+    registerFlight();
+}
+
+void HeadlessSim::setFlightRecording(bool record)
+{
+    record_ = record;
     registerFlight();
 }
 

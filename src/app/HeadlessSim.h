@@ -49,6 +49,9 @@ public:
     // The turbulence seed of every flight scene built from now on (1 unless set), so that a
     // run repeats; a flight's seed is fixed at its start.
     void setWindSeed(std::uint64_t seed);
+    // Whether every flight scene built from now on records its flight into the data folder's
+    // "Flights" directory, as the simulator's own flight scene does (on unless switched off).
+    void setFlightRecording(bool record);
     // setFlightTelemetry(enableLogs), then builds "Field".
     bool startFlight(bool enableLogs);
     // One main-loop frame of frameTime seconds.
@@ -68,6 +71,7 @@ private:
     std::optional<bool> telemetry_;
     std::optional<WindSettings> wind_;
     std::uint64_t windSeed_ = 1;
+    bool record_ = true;
 };
 
 } // namespace app

@@ -23,7 +23,7 @@ void configureEngine(engine::Application& application)
 void registerScenes()
 {
     registerScreenScenes();
-    engine::SceneManager::registerScene("Field", buildFieldScene);
+    engine::SceneManager::registerScene("Field", [](engine::Scene& scene) { buildFieldScene(scene); });
     // Every scene copies the engine log into Runtime_Logs/GameLog.txt.
     engine::SceneManager::setCommonContent(
         [](engine::Scene& scene) { scene.createObject("GameLog")->addComponent<LogHandler>(); });

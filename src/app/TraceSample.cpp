@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "flight/Heli_physics.h"
+#include "recorder/FlightRecording.h"
 #include "rotor/CollisionDetector.h"
 
 namespace app {
@@ -19,7 +20,14 @@ bool sampleFlight(TraceSample& sample)
     Heli_physics* heli = scene ? scene->findComponent<Heli_physics>() : nullptr;
     if (!heli || heli->gameObject().destroyed())
         return false;
+    sampleFlight(sample, *heli, sample.scene);
+    return true;
+}
 
+void sampleFlight(TraceSample& sample, const Heli_physics& flight, const std::string& scene)
+{
+    const Heli_physics* heli = &flight;
+    sample.scene = scene;
     sample.t = heli->timer;
     const engine::Transform& body = heli->transform();
     const glm::vec3 p = body.position();
@@ -52,7 +60,36 @@ bool sampleFlight(TraceSample& sample)
     sample.Elevator = heli->Elevator;
     sample.Throttle = heli->Throttle;
     sample.crash = CollisionDetector::crash_main_rotor ? 1 : 0;
-    return true;
+}
+
+void sampleRecorded(TraceSample& sample, const recorder::StepRecord& step, float t)
+{
+    sample = TraceSample{};
+    sample.t = t;
+    sample.scene = "Field";
+    sample.x = step.position.x;
+    sample.y = step.position.y;
+    sample.z = step.position.z;
+    const glm::vec3 nose = step.rotation * glm::vec3(-1, 0, 0);
+    const glm::vec3 right = step.rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 up = step.rotation * glm::vec3(0, 1, 0);
+    float heading = glm::degrees(std::atan2(nose.x, nose.z));
+    if (heading < 0)
+        heading += 360.0f;
+    sample.heading = heading;
+    sample.pitch = glm::degrees(std::asin(glm::clamp(nose.y, -1.0f, 1.0f)));
+    sample.roll = glm::degrees(std::atan2(-right.y, up.y));
+    sample.vx = step.velocity.x;
+    sample.vy = step.velocity.y;
+    sample.vz = step.velocity.z;
+    sample.rpm = step.rpm;
+    sample.thr = step.controls.thr;
+    sample.Pitch = step.controls.Pitch;
+    sample.Rudder = step.controls.Rudder;
+    sample.Aileron = step.controls.Aileron;
+    sample.Elevator = step.controls.Elevator;
+    sample.Throttle = step.controls.Throttle;
+    sample.crash = step.crash ? 1 : 0;
 }
 
 } // namespace app

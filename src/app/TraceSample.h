@@ -2,6 +2,11 @@
 // One row of the headless runner's flight trace, taken after every physics step.
 #include <string>
 
+class Heli_physics;
+namespace recorder {
+struct StepRecord;
+}
+
 namespace app {
 
 struct TraceSample {
@@ -22,5 +27,9 @@ struct TraceSample {
 // Fills the sample from the active scene; false when no flight is running
 // (then only t and scene are meaningful).
 bool sampleFlight(TraceSample& sample);
+// Fills the sample from the given flight, in a scene of the given name.
+void sampleFlight(TraceSample& sample, const Heli_physics& heli, const std::string& scene);
+// A recorded step as a sample (flight time t; rpm_set and autorotation are not recorded: 0).
+void sampleRecorded(TraceSample& sample, const recorder::StepRecord& step, float t);
 
 } // namespace app

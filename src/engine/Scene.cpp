@@ -167,6 +167,8 @@ void Scene::physicsStep(float dt)
 {
     if (physics_)
         physics_->step(dt);
+    for (auto& callback : afterPhysics_)
+        callback();
 }
 
 void Scene::update()

@@ -2,6 +2,7 @@
 // A loaded scene: its objects, their components and its physics world.
 // Destruction of objects and components is deferred to the end of the physics step or
 // frame in which it was asked for, as components expect of a game engine.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     void startPending();
     void fixedUpdate();
     void physicsStep(float dt);
+    // Called after every world step of physicsStep, in the order added (a flight recorder).
+    void addAfterPhysicsStep(std::function<void()> callback) { afterPhysics_.push_back(std::move(callback)); }
     void update();
     void lateUpdate();
     void processDestroyed();
@@ -96,6 +99,7 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::function<void()>> afterPhysics_;
     unsigned long activationRevision_ = 1;  // counts changes that may let a component start
     unsigned long pendingRevision_ = 0;     // the count when startPending last looked
     size_t pendingCount_ = 0;               // unstarted_.size() then

@@ -55,6 +55,8 @@ std::string SceneManager::activeSceneName()
 
 const std::string& SceneManager::pendingLoad() { return state().pending; }
 
+void SceneManager::cancelPendingLoad() { state().pending.clear(); }
+
 bool SceneManager::applyPendingLoad()
 {
     SceneState& s = state();

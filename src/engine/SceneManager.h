@@ -23,6 +23,8 @@ public:
     static Scene* activeScene();
     static std::string activeSceneName();
     static const std::string& pendingLoad();
+    // Forgets a load asked for during this frame (a replay's flight asks for the reload it recorded).
+    static void cancelPendingLoad();
 
     // Main loop: performs a pending load; returns true if a new scene was built.
     static bool applyPendingLoad();

@@ -23,6 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "ads/AdsPlacement.h"
+#include "flight/FlightSetup.h"
 #include "logging/Logger.h"
 #include "radio/ChannelShaping.h"
 #include "radio/SquareJoystick.h"
@@ -54,6 +55,10 @@ float Heli_physics::Expo(float tr_signal, std::int32_t expo) { return ::Expo(tr_
 
 void Heli_physics::start()
 {
+    if (replaySetup) {
+        startPlayback();
+        return;
+    }
     auto& quality = engine::Platform::quality();
     quality.targetFrameRate = 60;
     quality.vSyncCount = 0;
@@ -109,6 +114,61 @@ void Heli_physics::start()
         if (auto* heliBody = Heli->getComponent<engine::RigidBody>())
             heliBody->setCenterOfMass(CG_rb->centerOfMass());
 
+    back = false;
+    restart = false;
+}
+
+// The start sequence with the settings of the replayed flight: the same parts, wired the same
+// way, with no file, table or log message.
+void Heli_physics::startPlayback()
+{
+    const FlightSetup& setup = *replaySetup;
+    enableLogs = false;
+    colDetectorTail = gameObject().addComponent<CollisionDetectorTail>();
+    heliName = setup.heliName;
+    if (setup.field == 2)
+        applySky(sky2);
+    else
+        applySky(sky1);
+    tx = setup.tx;
+    profile = setup.profile;
+    applyProfile();  // a recorded profile already passed it; a damaged one is flown safely
+    Max_Flip_rate = profile.Flip_rate_deg / 180.0f * 3.14f;
+    Max_Roll_rate = profile.Roll_rate_deg / 180.0f * 3.14f;
+    Max_Piro_rate = profile.Piro_rate_deg / 180.0f * 3.14f;
+    setJoysticksOn(setup.joysticksOn);
+    wind.reset(setup.wind);
+
+    motor = gameObject().addComponent<Motor>();
+    motor->setMotorPrwRpm(profile.Power_m, profile.rpm_max);
+    motor->rotor_model = rotor_model;
+    motor->rotor_collider = rotor_collider;
+    colDetector = gameObject().addComponent<CollisionDetector>();
+    colDetector->setMotor(motor);
+    colDetector->main_rotor_model_hinge = rotor_model_hinge;
+    motor->heliName = heliName;
+    motor->Ic = setup.motorIc;
+    motor->rpm_max = setup.motorRpmMax;
+
+    fbl = gameObject().addComponent<FBL>();
+    fbl->setFBl_CG(CG_rb);
+    fbl->heliName = heliName;
+
+    auto* own = gameObject().getComponent<engine::RigidBody>();
+    if (Heli) {
+        if (auto* heliBody = Heli->getComponent<engine::RigidBody>(); heliBody && CG_rb)
+            heliBody->setCenterOfMass(CG_rb->centerOfMass());
+        Heli->transform().setPosition(start_pos);
+    }
+    CG_rb = own;
+    if (CG_rb) {
+        CG_rb->setMaxAngularVelocity(37.0f);
+        CG_rb->setInertiaTensor(glm::vec3(1.0f));
+        CG_rb->setMass(profile.mass);
+    }
+    if (Heli && CG_rb)
+        if (auto* heliBody = Heli->getComponent<engine::RigidBody>())
+            heliBody->setCenterOfMass(CG_rb->centerOfMass());
     back = false;
     restart = false;
 }
@@ -278,10 +338,13 @@ void Heli_physics::destroyTagged()
 
 void Heli_physics::fixedUpdate()
 {
-    if (restart)
+    if (restart && !playback)
         Restart();
     housekeeping();
-    stickInput();
+    if (playback)
+        playbackInput();
+    else
+        stickInput();
     if (wind.active())
         updateWind();
     mainRotor();
@@ -291,6 +354,8 @@ void Heli_physics::fixedUpdate()
     drag();
     if (colDetector)
         colDetector->checkCollision();
+    if (playback)
+        return;  // tables, saves and leaving belong to the pilot's own flight
     if (enableLogs)
         telemetry();  // the rows are only written with the tables on
     if (CollisionDetector::collision && back) {
@@ -305,18 +370,34 @@ void Heli_physics::fixedUpdate()
         Back();
 }
 
+void Heli_physics::playbackInput()
+{
+    const FlightControls& c = *playback;
+    Pitch = c.Pitch;
+    Rudder = c.Rudder;
+    Aileron = c.Aileron;
+    Elevator = c.Elevator;
+    Throttle = c.Throttle;
+    thr = c.thr;
+    flightMode();
+}
+
 void Heli_physics::housekeeping()
 {
-    glm::vec3 mouse = Input::mousePosition();
-    if (timer - mousetime > 1.0f) {
-        Input::setCursorVisible(mouse != lastMouseCoordinate);
-        mousetime = timer;
+    if (!playback) {
+        glm::vec3 mouse = Input::mousePosition();
+        if (timer - mousetime > 1.0f) {
+            Input::setCursorVisible(mouse != lastMouseCoordinate);
+            mousetime = timer;
+        }
+        lastMouseCoordinate = mouse;
     }
-    lastMouseCoordinate = mouse;
 
     glm::vec3 position = CG_rb ? CG_rb->transform().position() : transform().position();
     distance = glm::length(position);
     distanceLog10 = std::log10(distance);
+    if (playback)
+        return;
 
     if (Input::getKey(KeyCode::Escape))
         Back();
@@ -457,7 +538,11 @@ void Heli_physics::stickInput()
     }
 
     thr = engine::truncateClamped(Throttle * 50.0f + 50.0f, 0.0f, 100.0f);
+    flightMode();
+}
 
+void Heli_physics::flightMode()
+{
     const float t = static_cast<float>(thr);
     if (profile.thr_norm > t)
         autorotation = 0;

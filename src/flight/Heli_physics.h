@@ -33,11 +33,13 @@
 
 #include "engine/AxisReader.h"
 #include "engine/Component.h"
+#include "flight/FlightControls.h"
 #include "flight/HeliProfile.h"
 #include "flight/WindModel.h"
 #include "radio/TransmitterProfile.h"
 
 class Logger;
+struct FlightSetup;
 class SquareJoystick;
 class SavePrefs;
 class Motor;
@@ -105,6 +107,12 @@ public:
     std::optional<std::uint64_t> windSeed;
     // The wind of every flight of this scene object in place of the "Wind" settings file.
     std::optional<WindSettings> windSettings;
+
+    // Replay: set before start, the flight takes its settings from `replaySetup` (no file is
+    // read or written, no table made, nothing logged) and every step's channels and throttle
+    // from `*playback` in place of the input system; keys, cursor and leaving are left out.
+    const FlightSetup* replaySetup = nullptr;
+    const FlightControls* playback = nullptr;
 
     // Channels (-1..1) after shaping.
     float Pitch = 0, Rudder = 0, Aileron = 0, Elevator = 0, Throttle = 0;
@@ -205,6 +213,9 @@ private:
     void applySky(const std::shared_ptr<engine::SkyMaterial>& sky);
     static void setSound(engine::AudioSource* source, float pitch, float volume, bool setPitch);
 
+    void startPlayback();
+    void playbackInput();
+    void flightMode();
     void saveCamPrefs(bool withJoysticks);
     void applyProfile();
     void housekeeping();

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/JoystickBase.h"
+#include "engine/ui/Plot.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
@@ -422,6 +423,8 @@ void UiPainter::paintItem(ImDrawList* list, const ui::WidgetItem& item, ui::Widg
         paintDropdown(list, *dd, box);
         if (dd->expanded())
             openLists.push_back({dd, box.u});
+    } else if (auto* plot = dynamic_cast<ui::Plot*>(w)) {
+        paintPlot(list, *plot, box);
     } else if (auto* f = dynamic_cast<ui::InputField*>(w)) {
         paintInputField(list, *f, box, f == editing);
     }
@@ -586,6 +589,31 @@ void UiPainter::paintInputField(ImDrawList* list, ui::InputField& f, const Widge
 }
 
 // An open dropdown's list of options, over everything else.
+void UiPainter::paintPlot(ImDrawList* list, const ui::Plot& plot, const WidgetBox& box) const
+{
+    const ImVec2 a = box.a, b = box.b;
+    const float u = box.u;
+    fillRect(list, a, b, colour(plot.backgroundColor), box.round * 0.5f);
+    const float inset = 3.0f * u;
+    const ImVec2 pa(a.x + inset, a.y + inset), pb(b.x - inset, b.y - inset);
+    const std::size_t n = plot.values.size();
+    if (n >= 2 && pb.x > pa.x && pb.y > pa.y) {
+        // One point a pixel at most: long series are thinned to the width.
+        const std::size_t points = std::min<std::size_t>(n, static_cast<std::size_t>(pb.x - pa.x) + 1);
+        std::vector<ImVec2> line(points);
+        for (std::size_t i = 0; i < points; ++i) {
+            const float x = static_cast<float>(i) / static_cast<float>(points - 1);
+            const std::size_t at = std::min(n - 1, static_cast<std::size_t>(x * static_cast<float>(n - 1) + 0.5f));
+            line[i] = ImVec2(pa.x + (pb.x - pa.x) * x, pb.y - (pb.y - pa.y) * plot.height01(plot.values[at]));
+        }
+        list->AddPolyline(line.data(), static_cast<int>(points), colour(plot.lineColor), 0, std::max(1.5f, 2.0f * u));
+    }
+    if (plot.cursor >= 0.0f && plot.cursor <= 1.0f) {
+        const float x = pa.x + (pb.x - pa.x) * plot.cursor;
+        list->AddLine(ImVec2(x, a.y), ImVec2(x, b.y), colour(plot.cursorColor), std::max(1.0f, 2.0f * u));
+    }
+}
+
 void UiPainter::paintOpenList(ImDrawList* list, ui::Dropdown& dd, float u) const
 {
     float scale = dd.rectTransform().scaleFactor();

@@ -22,6 +22,7 @@ class Button;
 class Dropdown;
 class Image;
 class InputField;
+class Plot;
 class ScrollView;
 class Slider;
 class Text;
@@ -123,6 +124,7 @@ private:
     void paintSlider(ImDrawList* list, ui::Slider& slider, const WidgetBox& box) const;
     void paintDropdown(ImDrawList* list, ui::Dropdown& dropdown, const WidgetBox& box) const;
     void paintInputField(ImDrawList* list, ui::InputField& field, const WidgetBox& box, bool focused) const;
+    void paintPlot(ImDrawList* list, const ui::Plot& plot, const WidgetBox& box) const;
     void paintOpenList(ImDrawList* list, ui::Dropdown& dropdown, float u) const;
 
     // What was drawn where this frame, in order: a solid rectangle of one colour, or anything

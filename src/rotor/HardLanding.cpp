@@ -14,6 +14,8 @@ void HardLanding::onCollisionEnter(const engine::Collision& hit)
     CollisionDetector* d = detector;
     if (!d && body)
         d = body->gameObject().getComponent<CollisionDetector>();
-    if (d)
+    if (d) {
+        crashed_ = true;
         d->strike();
+    }
 }

@@ -28,7 +28,10 @@ public:
     // Downward speed, m/s, at the start of the last physics step: the contact is reported after
     // the step, when the ground has already stopped the body.
     float sinkSpeed() const { return sinkSpeed_; }
+    // This collider started the strike sequence (a flight recorder tells crashes apart by it).
+    bool crashed() const { return crashed_; }
 
 private:
     float sinkSpeed_ = 0.0f;
+    bool crashed_ = false;
 };

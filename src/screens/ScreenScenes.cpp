@@ -11,6 +11,7 @@ void registerScreenScenes()
     engine::SceneManager::registerScene("HeliSettings", buildHeliSettingsScreen);
     engine::SceneManager::registerScene("Field_change", buildFieldChangeScreen);
     engine::SceneManager::registerScene("Help", buildHelpScreen);
+    engine::SceneManager::registerScene("Replays", buildReplaysScreen);
 }
 
 } // namespace app

@@ -178,7 +178,7 @@ TEST_P(ScreenLayout, FitsTheWindow)
 TEST_P(FlightHudLayout, FitsTheWindow)
 {
     const Window window = GetParam();
-    engine::SceneManager::registerScene("Field", app::buildFieldScene);
+    engine::SceneManager::registerScene("Field", [](engine::Scene& scene) { app::buildFieldScene(scene); });
     dir.write("settings/CamPrefs.txt", "joysticks_on=True\n");
     engine::Platform::setScreenSize(window.width, window.height);
     open("Field");
@@ -189,7 +189,7 @@ TEST_P(FlightHudLayout, FitsTheWindow)
 TEST_P(FlightHudLayout, FitsTheWindowWithTheWindLine)
 {
     const Window window = GetParam();
-    engine::SceneManager::registerScene("Field", app::buildFieldScene);
+    engine::SceneManager::registerScene("Field", [](engine::Scene& scene) { app::buildFieldScene(scene); });
     dir.write("settings/CamPrefs.txt", "joysticks_on=True\n");
     dir.write("settings/Wind.txt", "speed=12\nfromDeg=225\nturbulence=moderate\n");
     engine::Platform::setScreenSize(window.width, window.height);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/FlightReplay.h"
 #include "app/HeadlessSim.h"
 #include "app/TraceSample.h"
 #include "engine/Application.h"
@@ -54,6 +55,14 @@ const std::vector<OptionDef>& optionTable()
                  throw ScriptError("bad telemetry switch \"" + v + "\"");
              o.telemetry = v == "on";
          }},
+        {"--record", "on|off", "record flights into the data folder's Flights (default on)",
+         [](Options& o, const std::string& v) {
+             if (v != "on" && v != "off")
+                 throw ScriptError("bad record switch \"" + v + "\"");
+             o.record = v == "on";
+         }},
+        {"--replay", "FILE", "replay a recorded flight (with --trace: export it); exit 4 if it diverges",
+         [](Options& o, const std::string& v) { o.replay = v; }},
         {"--render", nullptr, "draw with the real renderer (needs a display), for shot",
          [](Options& o, const std::string&) { o.render = true; }},
         {"--size", "WxH", "picture size with --render (default 1280x720)",
@@ -149,13 +158,76 @@ CommandTable defaultCommands(const engine::InputSettings& settings)
     return table;
 }
 
+namespace {
+
+int replay(const Options& options, std::ostream& err)
+{
+    engine::Log::setEcho(options.log);
+    recorder::Recording recording;
+    std::string reason;
+    if (!recorder::readRecording(options.replay, recording, reason)) {
+        err << program << ": " << options.replay << ": " << reason << "\n";
+        return 2;
+    }
+    TraceFile trace;
+    std::string error;
+    if (!options.trace.empty() && !trace.open(options.trace, error)) {
+        err << program << ": " << error << "\n";
+        return 2;
+    }
+    app::HeadlessSim sim;  // the engine's settings, as a flight has them
+    int code = 0;
+    bool traceFailed = false;
+    if (!recording.sameProgram()) {
+        app::TraceSample sample;
+        for (std::size_t i = 0; i < recording.steps.size() && !traceFailed; ++i) {
+            app::sampleRecorded(sample, recording.steps[i], static_cast<float>(i + 1) * recording.physicsStep);
+            if (trace.isOpen())
+                traceFailed = !trace.write(sample);
+        }
+        err << program << ": " << options.replay << ": recorded by \"" << recording.program
+            << "\", not this program: not replayed" << (trace.isOpen() ? "; the trace holds the recorded states" : "")
+            << "\n";
+        code = 6;
+    } else {
+        app::TraceSample sample;
+        const app::ReplayResult result =
+            app::replayFlight(recording, [&](std::size_t, const Heli_physics& heli) {
+                if (trace.isOpen() && !traceFailed) {
+                    app::sampleFlight(sample, heli, "Field");
+                    traceFailed = !trace.write(sample);
+                }
+            });
+        if (!result.exact && result.steps == 0) {
+            err << program << ": " << options.replay << ": it holds values no flight starts from: not replayed\n";
+            code = 5;
+        } else if (!result.exact) {
+            err << program << ": " << options.replay << ": the replay diverges from the recording at step "
+                << result.diverged << " (t = " << static_cast<double>(result.diverged) * recording.physicsStep
+                << " s)\n";
+            code = 5;
+        }
+    }
+    if (!trace.close(error)) {
+        err << program << ": " << error << "\n";
+        code = 4;
+    }
+    return code;
+}
+
+} // namespace
+
 int run(const Options& options, std::ostream& err, const Modules& modules)
 {
+    if (!options.replay.empty())
+        return replay(options, err);
     engine::Log::setEcho(options.log);
     engine::Platform::resetQuit();
     app::HeadlessSim sim;  // the scene list and engine settings; unloads and resets at the end
     if (!options.telemetry)
         sim.setFlightTelemetry(false);
+    if (!options.record)
+        sim.setFlightRecording(false);
     if (!engine::SceneManager::hasScene(options.scene)) {
         err << program << ": unknown scene \"" << options.scene << "\"\n";
         return 2;

@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "flight/FlightSetup.h"
 #include "flight/Heli_physics.h"
 #include "presentation/Camera_look.h"
 #include "presentation/HeliSounds.h"
@@ -26,6 +27,7 @@
 #include "presentation/WindReadout.h"
 #include "presentation/Windsock.h"
 #include "presentation/shadowLookAt.h"
+#include "recorder/FlightRecorder.h"
 #include "rotor/HardLanding.h"
 #include "screens/field/Field_menu.h"
 #include "screens/field/Heli_change.h"
@@ -98,13 +100,16 @@ constexpr float pinchZoomSpeed = 2.4f;
 
 } // namespace
 
-void buildFieldScene(Scene& scene)
+void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
 {
+    const bool shown = options.presentation;
     // Targets left from an earlier flight scene point into a destroyed scene.
-    Camera_look::target = nullptr;
-    shadowLookAt::obj = nullptr;
+    if (shown) {
+        Camera_look::target = nullptr;
+        shadowLookAt::obj = nullptr;
+    }
 
-    const std::string heliName = readHeliName();
+    const std::string heliName = options.replay ? options.replay->heliName : readHeliName();
     HeliLayout layout = HeliLayout::forHeli(heliName);
 
     // Ground: a static box whose top is the world's y = 0, and the scenery of both fields.
@@ -113,15 +118,20 @@ void buildFieldScene(Scene& scene)
     auto* groundBox = ground->addComponent<engine::BoxCollider>();
     groundBox->setSize(glm::vec3(800.0f, 2.0f, 800.0f));
     groundBox->setCenter(glm::vec3(0.0f, -1.0f, 0.0f));
-    const visuals::Fields fields = visuals::buildFields(scene);
-    visuals::buildSun(scene);
+    visuals::Fields fields;
+    Camera_look* look = nullptr;
+    GameObject* pilot = nullptr;
+    if (shown) {
+        fields = visuals::buildFields(scene);
+        visuals::buildSun(scene);
 
-    // The pilot's camera and the shadow follower.
-    GameObject* pilot = visuals::buildPilotCamera(scene);
-    auto* look = pilot->addComponent<Camera_look>();
-    look->camera = pilot->getComponent<engine::Camera>();
-    look->ZoomSpeed = pinchZoomSpeed;
-    scene.createObject("Shadow_follower")->addComponent<shadowLookAt>();
+        // The pilot's camera and the shadow follower.
+        pilot = visuals::buildPilotCamera(scene);
+        look = pilot->addComponent<Camera_look>();
+        look->camera = pilot->getComponent<engine::Camera>();
+        look->ZoomSpeed = pinchZoomSpeed;
+        scene.createObject("Shadow_follower")->addComponent<shadowLookAt>();
+    }
 
     // The helicopter body at the start position (0, 1, 0), nose away from the pilot.
     GameObject* heli = scene.createObject("Heli");
@@ -135,6 +145,8 @@ void buildFieldScene(Scene& scene)
     models->transform().setLocalPosition(layout.local(0.0f, 0.0f, 0.0f));
     visuals::HeliVisual chosen;
     for (visuals::HeliModel m : {visuals::HeliModel::Logo600, visuals::HeliModel::Goblin380}) {
+        if (!shown && layout.name != visuals::heliModelName(m))
+            continue;
         GameObject* holder = scene.createObject(visuals::heliModelName(m), models);
         visuals::HeliVisual v = visuals::attachHeliModel(scene, holder, m, {false});
         holder->transform().setLocalPosition(glm::vec3(0.0f, v.skidDepth, 0.0f));
@@ -175,13 +187,21 @@ void buildFieldScene(Scene& scene)
     world.ignoreCollision(rotorCollider, body);
 
     // Destroyed whenever the controller leaves or restarts the flight.
-    scene.createObject("Flight_session")->setTag("Destroy");
+    if (shown)
+        scene.createObject("Flight_session")->setTag("Destroy");
 
+    // Before the controller: it sees each step's keys and the values the flight starts from.
+    recorder::FlightRecorder* flightRecorder =
+        options.record && !options.replay ? heli->addComponent<recorder::FlightRecorder>() : nullptr;
     auto* controller = heli->addComponent<Heli_physics>();
+    if (flightRecorder)
+        flightRecorder->flight = controller;
+    controller->replaySetup = options.replay;
+    controller->playback = options.controls;
     controller->enableLogs = true;
     controller->sky1 = fields.sky1;
     controller->sky2 = fields.sky2;
-    controller->cam = look->camera;
+    controller->cam = look ? look->camera : nullptr;
     controller->Heli = heli;
     controller->CG_rb = body;
     controller->tusha = body;
@@ -190,6 +210,8 @@ void buildFieldScene(Scene& scene)
     controller->rotor_model_hinge = rotorModel->gameObject().getComponent<engine::HingeJoint>();
     controller->trotor = &chosen.tailRotor->transform();
     controller->trotor_center = &chosen.tailRotorHub->transform();
+    if (!shown)
+        return;
 
     const FlightHud hud = buildFlightHud(scene);
     controller->enableJoyStick = hud.enableJoyStick;

@@ -30,9 +30,10 @@ void buildMainMenu(engine::Scene& scene)
         {"Transmitter", "Transmitter setup", &Menu::Transmitter},
         {"Heli_Settings", "Helicopter settings", &Menu::Heli_Settings},
         {"Field_change", "Field and helicopter", &Menu::Field_change},
+        {"Replays", "Replays", &Menu::Replays},
         {"Exit", "Exit", &Menu::Exit},
     };
-    constexpr float buttonWidth = 480.0f, buttonHeight = 84.0f, step = 100.0f, firstY = 170.0f;
+    constexpr float buttonWidth = 480.0f, buttonHeight = 76.0f, step = 90.0f, firstY = 185.0f;
     float y = firstY;
     for (const Entry& e : entries) {
         auto operation = e.operation;

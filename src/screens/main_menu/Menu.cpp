@@ -24,4 +24,6 @@ void Menu::Heli_Settings() { engine::SceneManager::loadScene("HeliSettings"); }
 
 void Menu::Field_change() { engine::SceneManager::loadScene("Field_change"); }
 
+void Menu::Replays() { engine::SceneManager::loadScene("Replays"); }
+
 void Menu::Exit() { engine::Platform::quit(); }

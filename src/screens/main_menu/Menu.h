@@ -11,5 +11,6 @@ public:
     void Transmitter();   // "Transmitter"
     void Heli_Settings(); // "HeliSettings"
     void Field_change();  // "Field_change"
+    void Replays();       // "Replays", the recorded flights
     void Exit();          // ends the application
 };
