@@ -97,6 +97,17 @@ void Heli_physics::start()
     fbl->setFBl_CG(CG_rb);
     fbl->initialize();
 
+    setUpBodies();
+    engine::RenderSettings::updateEnvironment();
+
+    back = false;
+    restart = false;
+}
+
+// The rigid-body set-up: the model's body takes the centre of mass and the start position, this
+// object's body the rate limit, unit inertia and the profile's mass.
+void Heli_physics::setUpBodies()
+{
     auto* own = gameObject().getComponent<engine::RigidBody>();
     if (Heli) {
         if (auto* heliBody = Heli->getComponent<engine::RigidBody>(); heliBody && CG_rb)
@@ -109,13 +120,9 @@ void Heli_physics::start()
         CG_rb->setInertiaTensor(glm::vec3(1.0f));
         CG_rb->setMass(profile.mass);
     }
-    engine::RenderSettings::updateEnvironment();
     if (Heli && CG_rb)
         if (auto* heliBody = Heli->getComponent<engine::RigidBody>())
             heliBody->setCenterOfMass(CG_rb->centerOfMass());
-
-    back = false;
-    restart = false;
 }
 
 // The start sequence with the settings of the replayed flight: the same parts, wired the same
@@ -154,21 +161,7 @@ void Heli_physics::startPlayback()
     fbl->setFBl_CG(CG_rb);
     fbl->heliName = heliName;
 
-    auto* own = gameObject().getComponent<engine::RigidBody>();
-    if (Heli) {
-        if (auto* heliBody = Heli->getComponent<engine::RigidBody>(); heliBody && CG_rb)
-            heliBody->setCenterOfMass(CG_rb->centerOfMass());
-        Heli->transform().setPosition(start_pos);
-    }
-    CG_rb = own;
-    if (CG_rb) {
-        CG_rb->setMaxAngularVelocity(37.0f);
-        CG_rb->setInertiaTensor(glm::vec3(1.0f));
-        CG_rb->setMass(profile.mass);
-    }
-    if (Heli && CG_rb)
-        if (auto* heliBody = Heli->getComponent<engine::RigidBody>())
-            heliBody->setCenterOfMass(CG_rb->centerOfMass());
+    setUpBodies();
     back = false;
     restart = false;
 }

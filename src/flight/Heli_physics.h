@@ -215,6 +215,7 @@ private:
     static void setSound(engine::AudioSource* source, float pitch, float volume, bool setPitch);
 
     void startPlayback();
+    void setUpBodies();
     void playbackInput();
     void flightMode();
     void saveCamPrefs(bool withJoysticks);

@@ -115,10 +115,14 @@ float SdlInput::deviceAxis(int slot, int axis) const
     // A device pulled out before its removal event arrives reads 0 as well.
     if (d.id < 0 || !SDL_JoystickGetAttached(d.joystick))
         return 0.0f;
-    if (d.controller)
-        return axis < SDL_CONTROLLER_AXIS_MAX
-                   ? normalise(SDL_GameControllerGetAxis(d.controller, static_cast<SDL_GameControllerAxis>(axis)))
-                   : 0.0f;
+    if (d.controller) {
+        if (axis >= SDL_CONTROLLER_AXIS_MAX)
+            return 0.0f;
+        float value = normalise(SDL_GameControllerGetAxis(d.controller, static_cast<SDL_GameControllerAxis>(axis)));
+        // SDL reads a stick's y negative up; a transmitter's stick reads positive up.
+        const bool vertical = axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY;
+        return vertical ? -value : value;
+    }
     return axis < SDL_JoystickNumAxes(d.joystick) ? normalise(SDL_JoystickGetAxis(d.joystick, axis)) : 0.0f;
 }
 

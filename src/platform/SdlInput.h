@@ -46,7 +46,8 @@ public:
     void endFrame(InputState& state) override;
 
     const InputSettings& settings() const { return settings_; }
-    // A device axis in -1..1; 0 when the slot is empty or the device has no such axis.
+    // A device axis in -1..1; 0 when the slot is empty or the device has no such axis. A game
+    // controller's sticks read up positive, as a transmitter's do.
     float deviceAxis(int slot, int axis) const;
     int connectedDevices() const;
 

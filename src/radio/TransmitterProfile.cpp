@@ -76,11 +76,11 @@ void TransmitterProfile::applyGamepadLayout()
     Aileron_axis = gamepadAxes[2];
     Elevator_axis = gamepadAxes[3];
     Throttle_axis = gamepadAxes[1];
-    rev_p = -1.0f;
+    rev_p = 1.0f;
     rev_r = 1.0f;
     rev_a = 1.0f;
-    rev_e = -1.0f;
-    rev_t = -1.0f;
+    rev_e = 1.0f;
+    rev_t = 1.0f;
 }
 
 bool TransmitterProfile::hasGamepadLayout() const

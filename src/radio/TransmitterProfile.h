@@ -62,8 +62,8 @@ struct TransmitterProfile {
     static TransmitterProfile loadForFlight();
     // A game controller's sticks in the usual mode-2 layout, as the built-in mapping while no
     // axis names are stored: left stick up/down collective and throttle, left/right rudder;
-    // right stick left/right aileron, up/down elevator. A gamepad's y axes read negative up,
-    // so those channels are reversed.
+    // right stick left/right aileron, up/down elevator; no channel reversed (the input layer
+    // reads a gamepad's sticks up positive).
     void applyGamepadLayout();
     // Whether the axis names and reverse factors are those of the gamepad layout.
     bool hasGamepadLayout() const;

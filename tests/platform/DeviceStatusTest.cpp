@@ -16,10 +16,13 @@
 #include "engine/Time.h"
 #include "platform/SdlInput.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiOps.h"
 #include "flight/Heli_physics.h"
+#include "radio/SquareJoystick.h"
 #include "screens/field/DeviceStatusLine.h"
 #include "screens/transmitter/Transmitter.h"
 #include "rotor/CollisionDetector.h"
@@ -132,7 +135,7 @@ TEST_F(DeviceStatus, AGamepadFliesInModeTwoUntilASetupIsSaved)
     SDL_Joystick* pad = plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6);
     ASSERT_TRUE(application.start("Field"));
     frame();
-    // Left stick up (SDL's y is negative up) and to the right, right stick to the left and up.
+    // Left stick up (SDL's own y reads negative up) and to the right, right stick to the left and up.
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, -32768);
@@ -160,8 +163,8 @@ TEST_F(DeviceStatus, AGamepadFliesInModeTwoUntilASetupIsSaved)
     EXPECT_EQ(engine::ui::findWidget<engine::ui::Dropdown>("Dropdown_pitch")->captionText(), "Axis_2");
     EXPECT_EQ(engine::ui::findWidget<engine::ui::Dropdown>("Dropdown_Throttle")->captionText(), "Axis_2");
     EXPECT_EQ(engine::ui::findWidget<engine::ui::Dropdown>("Dropdown_rudder")->captionText(), "Axis_1");
-    EXPECT_TRUE(engine::ui::findWidget<engine::ui::Toggle>("rev_e_t")->isOn());
-    EXPECT_FALSE(engine::ui::findWidget<engine::ui::Toggle>("rev_a_t")->isOn());
+    for (const char* reverse : {"rev_p_t", "rev_r_t", "rev_a_t", "rev_e_t", "rev_t_t"})
+        EXPECT_FALSE(engine::ui::findWidget<engine::ui::Toggle>(reverse)->isOn()) << reverse;
     engine::ui::findWidget<engine::ui::Dropdown>("Dropdown_Throttle")->setValue(4);  // the user's own choice
     frame();
     ASSERT_TRUE(engine::ui::click("Back"));
@@ -169,6 +172,7 @@ TEST_F(DeviceStatus, AGamepadFliesInModeTwoUntilASetupIsSaved)
     std::string prefs = dir.read("settings/userPrefs.txt");
     EXPECT_NE(prefs.find("Pitch_axis=Axis_2\n"), std::string::npos) << prefs;
     EXPECT_NE(prefs.find("Throttle_axis=Axis_5\n"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("rev_p=1\n"), std::string::npos) << prefs;
 
     // A saved setup is flown as it stands, gamepad or not.
     ASSERT_TRUE(application.start("Field"));
@@ -188,4 +192,37 @@ TEST_F(DeviceStatus, ASetupScreenChangedByTheUserKeepsItsMappingWhenAGamepadIsPl
     frame();
     EXPECT_EQ(engine::ui::findWidget<engine::ui::Dropdown>("Dropdown_pitch")->captionText(), "Axis_7");
     EXPECT_EQ(engine::ui::findWidget<engine::ui::Dropdown>("Dropdown_Throttle")->captionText(), "Axis_5");
+}
+
+TEST_F(DeviceStatus, WithAGamepadConnectedTheOnScreenSticksKeepTheirSense)
+{
+    SDL_Joystick* pad = plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6);
+    ASSERT_TRUE(application.start("Field"));
+    frame();
+    ASSERT_TRUE(heli().tx.hasGamepadLayout());
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -16384);  // half up, as SDL reads it
+    frame(2);
+    EXPECT_GT(heli().Pitch, 0.0f);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+
+    // The on-screen sticks fly with the same reverse switches: a finger above the left stick's
+    // middle, another one on the throttle slider, first at its top, then at its bottom.
+    ASSERT_TRUE(engine::ui::setToggle("enableJoyStick", true));
+    frame();
+    const engine::ui::Rect stick =
+        engine::ui::findWidget<SquareJoystick>("joyStick_left")->rectTransform().screenRect();
+    const engine::ui::Rect slider =
+        engine::ui::findWidget<engine::ui::Slider>("thrSlider")->rectTransform().screenRect();
+    engine::ui::pointerDown(0, stick.center() + glm::vec2(0.0f, stick.height() / 4.0f));
+    engine::ui::pointerDown(1, {slider.center().x, slider.max.y - 1.0f});
+    frame(2);
+    EXPECT_GT(heli().Pitch, 0.0f);
+    EXPECT_FLOAT_EQ(heli().Rudder, 0.0f);
+    EXPECT_GE(Heli_physics::thr, 98);  // idle-up 2
+    engine::ui::pointerDrag(1, {slider.center().x, slider.min.y + 1.0f});
+    frame(2);
+    EXPECT_GT(heli().Pitch, 0.0f);
+    EXPECT_EQ(Heli_physics::thr, 0);  // autorotation
+    engine::ui::pointerUp(0, stick.center());
+    engine::ui::pointerUp(1, {slider.center().x, slider.min.y + 1.0f});
 }

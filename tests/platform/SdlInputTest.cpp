@@ -145,6 +145,42 @@ TEST_F(SdlJoystick, DevicesKeepTheirSlotsAndANewOneTakesTheLowestFree)
     EXPECT_EQ(log.count("Joystick connected: Virtual Joystick (device 0, 8 axes)"), 2);
 }
 
+TEST_F(SdlJoystick, GameControllerSticksReadUpPositiveAndPlainJoysticksAsTheyReport)
+{
+    // Device 0 a plain joystick (an RC dongle), device 1 a recognised game controller, each axis
+    // moved the same way; "Axis_1".."Axis_5" read device 0, so the pad is read directly.
+    SDL_Joystick* dongle = attach();
+    int padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 0, 0);
+    ASSERT_GE(padIndex, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(padIndex);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    handles.push_back(pad);
+    struct Case {
+        int axis;
+        Sint16 value;
+        float dongle, pad;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 32767, 1.0f, 1.0f},    // right
+        {SDL_CONTROLLER_AXIS_LEFTY, -32768, -1.0f, 1.0f},  // SDL's up
+        {SDL_CONTROLLER_AXIS_RIGHTX, -32768, -1.0f, -1.0f},
+        {SDL_CONTROLLER_AXIS_RIGHTY, 32767, 1.0f, -1.0f},  // SDL's down
+        {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SDL_JoystickSetVirtualAxis(dongle, c.axis, c.value);
+        SDL_JoystickSetVirtualAxis(pad, c.axis, c.value);
+    }
+    app.frame(0.02f);
+    ASSERT_EQ(input->connectedDevices(), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        EXPECT_FLOAT_EQ(input->deviceAxis(0, c.axis), c.dongle);
+        EXPECT_FLOAT_EQ(input->deviceAxis(1, c.axis), c.pad);
+    }
+    EXPECT_FLOAT_EQ(Input::getAxisRaw("Axis_2"), -1.0f);  // the dongle's axis 1, as it reports
+}
+
 // Keyboard, mouse, wheel and touch events as the window front-end hands them over.
 class SdlEvents : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "radio/TransmitterProfile.h"
+#include "support/Table.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -13,14 +14,7 @@ using testsupport::DataDirTest;
 
 const char* const prefsFile = "settings/userPrefs.txt";
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
+using testsupport::lines;
 
 void expectFlightDefaults(const TransmitterProfile& p)
 {

@@ -90,8 +90,9 @@ TEST_F(FieldChoice, WindFileOutOfRangeIsShownWithinIt)
         EXPECT_EQ(widget<engine::ui::Slider>("wind_speed").value(), c.speed);
         EXPECT_EQ(widget<engine::ui::Slider>("wind_from").value(), c.from);
         EXPECT_EQ(widget<engine::ui::Dropdown>("wind_turbulence").value(), c.level);
-        if (c.warning)
+        if (c.warning) {
             EXPECT_TRUE(log.containsSubstring(c.warning));
+        }
     }
 }
 

@@ -59,4 +59,11 @@ protected:
     LogCapture log;
 };
 
+// Runs `command` through the shell and collects its standard output (add 2>&1 for the errors).
+struct CommandResult {
+    int code = -1;  // the exit status; -1 when it could not start or ended by a signal
+    std::string output;
+};
+CommandResult runCommand(const std::string& command);
+
 } // namespace testsupport

@@ -16,26 +16,12 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string output;  // stdout and stderr
-};
+using Result = testsupport::CommandResult;  // output: stdout and stderr
 
 // `environment`: "NAME=value " words put before the command.
 Result runHeadless(const std::string& args, const std::string& environment = "")
 {
-    std::string command = environment + "'" + HELISIM_HEADLESS + "' " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
-    char buffer[512];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        r.output.append(buffer, n);
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testsupport::runCommand(environment + "'" + HELISIM_HEADLESS + "' " + args + " 2>&1");
 }
 
 class Runner : public testsupport::DataDirTest {};
@@ -86,15 +72,10 @@ TEST_F(Runner, AFailedTraceWriteEndsTheRunWithExitFour)
         SCOPED_TRACE(c.file);
         std::string command = std::string(c.prefix) + "'" + HELISIM_HEADLESS + "' --scene Field --seconds 2 --trace " +
                               c.file + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[512];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        int status = pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal\n" << output;
-        EXPECT_EQ(WEXITSTATUS(status), 4) << output;
+        const testsupport::CommandResult run = testsupport::runCommand(command);
+        const std::string& output = run.output;
+        ASSERT_NE(run.code, -1) << "ended by a signal\n" << output;
+        EXPECT_EQ(run.code, 4) << output;
         EXPECT_NE(output.find(std::string("helisim-headless: cannot write trace \"") + c.file + "\": " + c.reason),
                   std::string::npos)
             << output;
@@ -125,15 +106,10 @@ TEST_F(Runner, TheSimulatorWithoutADisplaySaysSoAndExits)
 {
     const std::string command = std::string("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") +
                                 HELISIM_SIMULATOR + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_NE(WEXITSTATUS(status), 0);
+    const testsupport::CommandResult run = testsupport::runCommand(command);
+    const std::string& output = run.output;
+    ASSERT_NE(run.code, -1) << output;
+    EXPECT_NE(run.code, 0);
     EXPECT_NE(output.find("helisim: found no display to open the window on"), std::string::npos) << output;
 }
 #endif

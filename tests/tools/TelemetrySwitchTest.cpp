@@ -12,16 +12,9 @@ namespace {
 
 int runHeadless(const std::string& args, std::string& output)
 {
-    std::string command = std::string("'") + HELISIM_HEADLESS + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buffer[512];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testsupport::CommandResult r = testsupport::runCommand(std::string("'") + HELISIM_HEADLESS + "' " + args + " 2>&1");
+    output += r.output;
+    return r.code;
 }
 
 class TelemetrySwitch : public testsupport::DataDirTest {};

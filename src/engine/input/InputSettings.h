@@ -15,7 +15,8 @@
 //                controller, 1 = the second. A device keeps its slot while connected; a new
 //                device takes the lowest free slot. Default 0.
 //   axis=N       joystick only: the device axis, 0-based. Default 0. Game controllers number
-//                their axes left x, left y, right x, right y, left trigger, right trigger.
+//                their axes left x, left y, right x, right y, left trigger, right trigger; their
+//                sticks read right and up positive, as a transmitter's do.
 //   dead=F       dead zone as a fraction of the travel, 0 <= F < 1. Default 0.001.
 //   sensitivity=F  factor on the value after the dead zone. Default 1.
 //   invert=0|1   negates the processed value. Default 0.
