@@ -64,7 +64,7 @@ private:
     std::map<std::string, bool> medians_;
 };
 
-} // namespace
+}  // namespace
 
 bool addRatio(const std::string& label, const std::string& numerator, const std::string& denominator)
 {
@@ -72,7 +72,7 @@ bool addRatio(const std::string& label, const std::string& numerator, const std:
     return true;
 }
 
-} // namespace bench
+}  // namespace bench
 
 int main(int argc, char** argv)
 {

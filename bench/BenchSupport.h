@@ -9,4 +9,4 @@ namespace bench {
 // (benchmark function names without arguments). Call from a static initialiser.
 bool addRatio(const std::string& label, const std::string& numerator, const std::string& denominator);
 
-} // namespace bench
+}  // namespace bench

@@ -144,11 +144,11 @@ void HoverPilotSticks(benchmark::State& state)
 }
 BENCHMARK(HoverPilotSticks);
 
-const bool ratios = bench::addRatio("flight step / bare world step", "FlightStep", "BareWorldStep") &&
-                    bench::addRatio("flight step with logging / bare world step", "FlightStepLogging",
-                                    "BareWorldStep") &&
-                    bench::addRatio("flight step in gusts / in calm air", "FlightStepGusts", "FlightStep") &&
-                    bench::addRatio("flight step recorded / flight step", "FlightStepRecording", "FlightStep");
+const bool ratios =
+    bench::addRatio("flight step / bare world step", "FlightStep", "BareWorldStep") &&
+    bench::addRatio("flight step with logging / bare world step", "FlightStepLogging", "BareWorldStep") &&
+    bench::addRatio("flight step in gusts / in calm air", "FlightStepGusts", "FlightStep") &&
+    bench::addRatio("flight step recorded / flight step", "FlightStepRecording", "FlightStep");
 
 // A minute of hovering flight, headless, frames of 1/60 s, from building the scene on.
 void HeadlessMinute(benchmark::State& state)
@@ -175,4 +175,4 @@ void HeadlessMinute(benchmark::State& state)
 }
 BENCHMARK(HeadlessMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

@@ -51,4 +51,4 @@ void GyroStep(benchmark::State& state)
 }
 BENCHMARK(GyroStep);
 
-} // namespace
+}  // namespace

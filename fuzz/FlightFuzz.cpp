@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int flightFrames = 200;       // 3.3 s of frames of 1/60 s, about 330 physics steps
+constexpr int flightFrames = 200;          // 3.3 s of frames of 1/60 s, about 330 physics steps
 constexpr float frameTime = 1.0f / 60.0f;  // s
 constexpr char separator = '\x1E';
 const char* const fileNames[] = {"settings/Helis/Logo600.txt", "settings/Helis/Logo600_FBL.txt",
@@ -59,9 +59,9 @@ void checkStep(int k)
     app::TraceSample s;
     if (!app::sampleFlight(s))
         return;  // between a rotor strike's flight and the next
-    const float values[] = {s.t,  s.x,   s.y,   s.z,     s.heading,      s.pitch, s.roll,   s.vx,
-                            s.vy, s.vz,  s.rpm, s.rpm_set, s.autorotation, s.Pitch, s.Rudder, s.Aileron,
-                            s.Elevator, s.Throttle};
+    const float values[] = {s.t,      s.x,       s.y,        s.z,       s.heading, s.pitch,        s.roll,
+                            s.vx,     s.vy,      s.vz,       s.rpm,     s.rpm_set, s.autorotation, s.Pitch,
+                            s.Rudder, s.Aileron, s.Elevator, s.Throttle};
     for (float v : values)
         checkFinite(v, ("trace value in frame " + std::to_string(k)).c_str());
     fuzz::check(s.thr >= 0 && s.thr <= 100, "thr outside 0..100: " + std::to_string(s.thr));
@@ -75,7 +75,7 @@ void checkStep(int k)
     checkFinite(FBL::errSum_ail, "FBL::errSum_ail");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -51,9 +51,9 @@ private:
         }();
         static const bool removeAtExit = [] {
             return std::atexit([] {
-                std::error_code ec;
-                std::filesystem::remove_all(path, ec);
-            }) == 0;
+                       std::error_code ec;
+                       std::filesystem::remove_all(path, ec);
+                   }) == 0;
         }();
         (void)removeAtExit;
         return path;
@@ -84,4 +84,4 @@ inline bool closeAfterRoundTrip(float a, float b)
     return std::fabs(a - b) <= scale * 1e-6f || scale < 1e-37f;
 }
 
-} // namespace fuzz
+}  // namespace fuzz

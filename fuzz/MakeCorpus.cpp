@@ -95,7 +95,7 @@ const char* const scripts[][2] = {
     {"wind.txt", "0 wind 5 90\n2 wind 12.5 -45 Severe\n4 wind 0 0 none\n"},
 };
 
-} // namespace
+}  // namespace
 
 // A second of flight spooling up on the ground, recorded by the flight scene.
 void writeFlightSeeds(const fs::path& folder)

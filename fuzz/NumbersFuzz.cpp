@@ -89,7 +89,7 @@ void checkInvariantAgainstStrtof(std::string_view text)
         fuzz::check(*ours == reference, "parseInvariantFloat value: " + copy);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -91,7 +91,7 @@ void checkName(LoadPrefs& prefs, const std::string& name, std::string_view text)
         fuzz::check(yes && !no, "absent loadBool: " + name);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -39,7 +39,7 @@ void checkGains(const GyroGainsFile& fallbacks)
         fuzz::check(fuzz::closeAfterRoundTrip(first.*field, second.*field), "gain changed by a save");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

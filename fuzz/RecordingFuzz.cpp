@@ -35,7 +35,7 @@ void checkRoundTrip(const recorder::Recording& first)
     fuzz::check(second.steps.size() == first.steps.size(), "steps lost in a write back");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,8 +1,8 @@
 // The transmitter profile on arbitrary "userPrefs" bytes, in a decimal point and a decimal comma
 // locale, read the flight scene's way. With the end points, reverse factors and centre offsets
 // the flight scene accepts (finite, end points of the right sign, reverse factors clamped to
-// -1..1), every shaped channel is a finite value within the reverse factor, so within -1..1; a profile the setup screen could write reads back
-// the same after a save.
+// -1..1), every shaped channel is a finite value within the reverse factor, so within -1..1; a profile the setup screen
+// could write reads back the same after a save.
 #include <cmath>
 #include <string>
 
@@ -21,14 +21,14 @@ struct Channel {
 };
 
 const Channel channels[] = {
-    {&TransmitterProfile::p_calib, &TransmitterProfile::rev_p, &TransmitterProfile::exp_p, &TransmitterProfile::pitch_max,
-     &TransmitterProfile::pitch_min},
+    {&TransmitterProfile::p_calib, &TransmitterProfile::rev_p, &TransmitterProfile::exp_p,
+     &TransmitterProfile::pitch_max, &TransmitterProfile::pitch_min},
     {&TransmitterProfile::r_calib, &TransmitterProfile::rev_r, &TransmitterProfile::exp_r, &TransmitterProfile::rud_max,
      &TransmitterProfile::rud_min},
     {&TransmitterProfile::a_calib, &TransmitterProfile::rev_a, &TransmitterProfile::exp_a, &TransmitterProfile::ail_max,
      &TransmitterProfile::ail_min},
-    {&TransmitterProfile::e_calib, &TransmitterProfile::rev_e, &TransmitterProfile::exp_e, &TransmitterProfile::elev_max,
-     &TransmitterProfile::elev_min},
+    {&TransmitterProfile::e_calib, &TransmitterProfile::rev_e, &TransmitterProfile::exp_e,
+     &TransmitterProfile::elev_max, &TransmitterProfile::elev_min},
     {&TransmitterProfile::t_calib, &TransmitterProfile::rev_t, &TransmitterProfile::exp_t, &TransmitterProfile::thr_max,
      &TransmitterProfile::thr_min},
 };
@@ -44,7 +44,7 @@ void checkShaping(const TransmitterProfile& profile)
         float negativeEnd = profile.*c.negativeEnd;
         if (!std::isfinite(offset) || !std::isfinite(reverse) || !std::isfinite(positiveEnd) || !(positiveEnd > 0.0f) ||
             !std::isfinite(negativeEnd) || !(negativeEnd < 0.0f))
-            continue;  // the flight scene flies its defaults instead
+            continue;                                          // the flight scene flies its defaults instead
         reverse = std::fmax(-1.0f, std::fmin(1.0f, reverse));  // flight clamps the reverse factor
         for (float reading : readings) {
             float value = shapeChannel(reading, offset, positiveEnd, negativeEnd, profile.*c.expo, reverse, true);
@@ -77,7 +77,7 @@ void checkRoundTrip(const TransmitterProfile& first)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -27,11 +27,11 @@ int main()
 
     engine::Frontend frontend;
     std::string failure;
-    const int capture = engine::Log::addCallback([&failure](const std::string& condition, const std::string&,
-                                                            engine::LogType type) {
-        if (type == engine::LogType::Error && failure.empty())
-            failure = condition;
-    });
+    const int capture =
+        engine::Log::addCallback([&failure](const std::string& condition, const std::string&, engine::LogType type) {
+            if (type == engine::LogType::Error && failure.empty())
+                failure = condition;
+        });
     const bool opened = frontend.init();
     engine::Log::removeCallback(capture);
     if (!opened) {

@@ -28,7 +28,7 @@ void fly(app::HeadlessSim& sim, const Heli_physics& heli, const testsupport::Hov
         sim.step();
     }
 }
-} // namespace
+}  // namespace
 
 // Not inlined and not mangled: the names callgrind is told to count.
 extern "C" __attribute__((noinline)) void helisim_flight_steps(app::HeadlessSim& sim, const Heli_physics& heli,

@@ -41,11 +41,11 @@
 #include "engine/Application.h"
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
+#include "flight/Heli_physics.h"
 #include "platform/Frontend.h"
 #include "platform/ImGuiLayer.h"
 #include "platform/OpenALAudio.h"
 #include "platform/SdlInput.h"
-#include "flight/Heli_physics.h"
 #include "support/HoverPilot.h"
 #include "support/TestSupport.h"
 
@@ -370,8 +370,8 @@ int runFirstFrames(const char* self)
 {
     testsupport::TempDataDir dir;
     std::printf("\nTime from process start to the first rendered frame, s (median of 5; best in brackets)\n");
-    std::printf("%-10s %16s %10s %10s %10s %10s %10s\n", "scene", "total", "to main", "window", "layers",
-                "scene", "frame");
+    std::printf("%-10s %16s %10s %10s %10s %10s %10s\n", "scene", "total", "to main", "window", "layers", "scene",
+                "frame");
     for (const char* scene : {app::firstScene, "Field"}) {
         std::vector<FirstFrame> runs;
         for (int i = 0; i < 5; ++i) {
@@ -390,7 +390,7 @@ int runFirstFrames(const char* self)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -411,7 +411,8 @@ int main(int argc, char** argv)
         else if (a == "--screen" && i + 1 < argc)
             uiScreen = argv[++i];
         else {
-            std::fprintf(stderr, "usage: helisim-framebench [--frames N] [--first-frame-only | --ui-only [--screen NAME]]\n");
+            std::fprintf(stderr,
+                         "usage: helisim-framebench [--frames N] [--first-frame-only | --ui-only [--screen NAME]]\n");
             return 2;
         }
     }

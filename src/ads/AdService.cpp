@@ -152,4 +152,4 @@ void AdService::tick(float dt)
     }
 }
 
-} // namespace ads
+}  // namespace ads

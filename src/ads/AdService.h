@@ -123,4 +123,4 @@ private:
     long placementQueries_ = 0;
 };
 
-} // namespace ads
+}  // namespace ads

@@ -28,7 +28,7 @@ PlacementMode placementMode(const std::string& text)
     return PlacementMode::Ready;
 }
 
-} // namespace
+}  // namespace
 
 AdSettings AdSettings::load()
 {
@@ -44,4 +44,4 @@ AdSettings AdSettings::load()
     return s;
 }
 
-} // namespace ads
+}  // namespace ads

@@ -20,13 +20,13 @@ enum class PlacementMode { Ready, NeverReady, NotAVideo, Fail };
 struct AdSettings {
     std::string gameId = "helisim-local";
     bool testMode = true;
-    float readyDelay = 2.0f;   // s of frame time
-    float videoLength = 15.0f; // s
-    float skipAfter = 5.0f;    // s after the video starts
+    float readyDelay = 2.0f;    // s of frame time
+    float videoLength = 15.0f;  // s
+    float skipAfter = 5.0f;     // s after the video starts
     PlacementMode placements = PlacementMode::Ready;
 
     // Reads the "ads" settings file.
     static AdSettings load();
 };
 
-} // namespace ads
+}  // namespace ads

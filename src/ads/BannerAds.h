@@ -9,8 +9,8 @@
 
 class BannerAds : public engine::Component {
 public:
-    static constexpr float showFor = 30.0f;  // s the banner stays up
-    static constexpr float period = 120.0f;  // s from one showing to the next
+    static constexpr float showFor = 30.0f;      // s the banner stays up
+    static constexpr float period = 120.0f;      // s from one showing to the next
     static constexpr float firstTimer = 360.0f;  // s, so the first ready frame shows at once
 
     std::string bannerPlacement = "Banner_1";

@@ -42,7 +42,7 @@ bool flyable(const recorder::Recording& r)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 ReplayResult replayFlight(const recorder::Recording& recording,
                           const std::function<void(std::size_t, const Heli_physics&)>& onStep)
@@ -75,8 +75,7 @@ ReplayResult replayFlight(const recorder::Recording& recording,
 
         std::size_t windChange = 0;
         for (const recorder::StepRecord& recorded : recording.steps) {
-            for (; windChange < recording.windChanges.size() &&
-                   recording.windChanges[windChange].step <= result.steps;
+            for (; windChange < recording.windChanges.size() && recording.windChanges[windChange].step <= result.steps;
                  ++windChange)
                 flight->wind.setSettings(recording.windChanges[windChange].settings.checked());
             controls = recorded.controls;
@@ -108,4 +107,4 @@ ReplayResult replayFlight(const recorder::Recording& recording,
     return result;
 }
 
-} // namespace app
+}  // namespace app

@@ -14,9 +14,9 @@ class Heli_physics;
 namespace app {
 
 struct ReplayResult {
-    bool exact = true;        // every step equal to the recorded one
-    std::size_t diverged = 0; // 1-based step of the first difference, 0 when exact
-    std::size_t steps = 0;    // steps replayed
+    bool exact = true;         // every step equal to the recorded one
+    std::size_t diverged = 0;  // 1-based step of the first difference, 0 when exact
+    std::size_t steps = 0;     // steps replayed
 };
 
 // onStep(index, flight) after every replayed step (index from 0). A recording of another
@@ -25,4 +25,4 @@ struct ReplayResult {
 ReplayResult replayFlight(const recorder::Recording& recording,
                           const std::function<void(std::size_t, const Heli_physics&)>& onStep = {});
 
-} // namespace app
+}  // namespace app

@@ -1,11 +1,11 @@
 #include "app/HeadlessSim.h"
 
-#include "screens/field/FieldScene.h"
 #include "app/Scenes.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/physics/RigidBody.h"
 #include "flight/Heli_physics.h"
+#include "screens/field/FieldScene.h"
 
 namespace app {
 
@@ -24,26 +24,23 @@ HeadlessSim::~HeadlessSim()
     engine::Input::reset();
 }
 
-bool HeadlessSim::start(const std::string& scene)
-{
-    return engine::SceneManager::hasScene(scene) && app_.start(scene);
-}
+bool HeadlessSim::start(const std::string& scene) { return engine::SceneManager::hasScene(scene) && app_.start(scene); }
 
 void HeadlessSim::registerFlight()
 {
-    engine::SceneManager::registerScene("Field", [telemetry = telemetry_, wind = wind_, seed = windSeed_,
-                                                  record = record_](engine::Scene& scene) {
-        FieldSceneOptions options;
-        options.record = record;
-        buildFieldScene(scene, options);
-        for (Heli_physics* heli : scene.findComponents<Heli_physics>()) {
-            if (telemetry)
-                heli->enableLogs = *telemetry;
-            heli->windSeed = seed;
-            if (wind)
-                heli->windSettings = *wind;
-        }
-    });
+    engine::SceneManager::registerScene(
+        "Field", [telemetry = telemetry_, wind = wind_, seed = windSeed_, record = record_](engine::Scene& scene) {
+            FieldSceneOptions options;
+            options.record = record;
+            buildFieldScene(scene, options);
+            for (Heli_physics* heli : scene.findComponents<Heli_physics>()) {
+                if (telemetry)
+                    heli->enableLogs = *telemetry;
+                heli->windSeed = seed;
+                if (wind)
+                    heli->windSettings = *wind;
+            }
+        });
 }
 
 void HeadlessSim::setFlightTelemetry(bool enableLogs)
@@ -99,4 +96,4 @@ Heli_physics* HeadlessSim::flight() const
     return heli && !heli->gameObject().destroyed() ? heli : nullptr;
 }
 
-} // namespace app
+}  // namespace app

@@ -74,4 +74,4 @@ private:
     bool record_ = true;
 };
 
-} // namespace app
+}  // namespace app

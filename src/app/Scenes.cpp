@@ -1,12 +1,12 @@
 #include "app/Scenes.h"
 
 #include "ads/AdService.h"
-#include "screens/field/FieldScene.h"
-#include "screens/ScreenScenes.h"
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "logging/LogHandler.h"
+#include "screens/ScreenScenes.h"
+#include "screens/field/FieldScene.h"
 
 namespace app {
 
@@ -29,4 +29,4 @@ void registerScenes()
         [](engine::Scene& scene) { scene.createObject("GameLog")->addComponent<LogHandler>(); });
 }
 
-} // namespace app
+}  // namespace app

@@ -22,4 +22,4 @@ void configureEngine(engine::Application& application);
 // Registers every scene builder with the engine's SceneManager.
 void registerScenes();
 
-} // namespace app
+}  // namespace app

@@ -92,4 +92,4 @@ void sampleRecorded(TraceSample& sample, const recorder::StepRecord& step, float
     sample.crash = step.crash ? 1 : 0;
 }
 
-} // namespace app
+}  // namespace app

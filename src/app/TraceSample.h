@@ -10,18 +10,18 @@ struct StepRecord;
 namespace app {
 
 struct TraceSample {
-    float t = 0;              // s, flight time of the step
+    float t = 0;  // s, flight time of the step
     std::string scene;
-    float x = 0, y = 0, z = 0;         // m, world position (y up)
-    float heading = 0;        // deg, grows as the nose turns clockwise seen from above
-    float pitch = 0;          // deg, nose up positive
-    float roll = 0;           // deg, right side down positive
-    float vx = 0, vy = 0, vz = 0;      // m/s, world velocity
+    float x = 0, y = 0, z = 0;     // m, world position (y up)
+    float heading = 0;             // deg, grows as the nose turns clockwise seen from above
+    float pitch = 0;               // deg, nose up positive
+    float roll = 0;                // deg, right side down positive
+    float vx = 0, vy = 0, vz = 0;  // m/s, world velocity
     float rpm = 0, rpm_set = 0;
     int thr = 0;
     float autorotation = 0;
     float Pitch = 0, Rudder = 0, Aileron = 0, Elevator = 0, Throttle = 0;
-    int crash = 0;            // 1 while a main-rotor strike is pending
+    int crash = 0;  // 1 while a main-rotor strike is pending
 };
 
 // Fills the sample from the active scene; false when no flight is running
@@ -32,4 +32,4 @@ void sampleFlight(TraceSample& sample, const Heli_physics& heli, const std::stri
 // A recorded step as a sample (flight time t; rpm_set and autorotation are not recorded: 0).
 void sampleRecorded(TraceSample& sample, const recorder::StepRecord& step, float t);
 
-} // namespace app
+}  // namespace app

@@ -10,11 +10,11 @@
 namespace app {
 namespace {
 
-constexpr float bannerWidth = 320.0f;   // pixels at a 720-pixel-high window
-constexpr float bannerHeight = 50.0f;   // pixels
-constexpr float skipWidth = 132.0f;     // pixels
-constexpr float skipHeight = 44.0f;     // pixels
-constexpr float skipMargin = 18.0f;     // pixels from the top-right corner
+constexpr float bannerWidth = 320.0f;  // pixels at a 720-pixel-high window
+constexpr float bannerHeight = 50.0f;  // pixels
+constexpr float skipWidth = 132.0f;    // pixels
+constexpr float skipHeight = 44.0f;    // pixels
+constexpr float skipMargin = 18.0f;    // pixels from the top-right corner
 
 float uiScale(float windowHeight) { return std::clamp(windowHeight / 720.0f, 0.75f, 2.0f); }
 
@@ -60,7 +60,8 @@ void drawVideo(ImDrawList* list, ads::AdService& service, ImVec2 display)
     float done = video.length > 0.0f ? std::clamp(video.elapsed / video.length, 0.0f, 1.0f) : 1.0f;
     float barTop = b.y + 12.0f * scale;
     list->AddRectFilled(ImVec2(a.x, barTop), ImVec2(b.x, barTop + 6.0f * scale), IM_COL32(60, 64, 76, 255));
-    list->AddRectFilled(ImVec2(a.x, barTop), ImVec2(a.x + w * done, barTop + 6.0f * scale), IM_COL32(255, 200, 60, 255));
+    list->AddRectFilled(ImVec2(a.x, barTop), ImVec2(a.x + w * done, barTop + 6.0f * scale),
+                        IM_COL32(255, 200, 60, 255));
     char left[32];
     std::snprintf(left, sizeof left, "%d s", static_cast<int>(std::ceil(video.remaining())));
     centredText(list, font, ImVec2(centre.x, barTop + 6.0f * scale + font), IM_COL32(200, 200, 210, 255), left);
@@ -88,8 +89,7 @@ void drawVideo(ImDrawList* list, ads::AdService& service, ImVec2 display)
     if (video.canSkip()) {
         list->AddRectFilled(sa, sb, hovered ? IM_COL32(255, 255, 255, 235) : IM_COL32(230, 232, 238, 210),
                             6.0f * scale);
-        centredText(list, font, ImVec2((sa.x + sb.x) / 2, (sa.y + sb.y) / 2), IM_COL32(10, 12, 18, 255),
-                    "Skip  >>");
+        centredText(list, font, ImVec2((sa.x + sb.x) / 2, (sa.y + sb.y) / 2), IM_COL32(10, 12, 18, 255), "Skip  >>");
     } else {
         char wait[32];
         std::snprintf(wait, sizeof wait, "Skip in %d s",
@@ -101,7 +101,7 @@ void drawVideo(ImDrawList* list, ads::AdService& service, ImVec2 display)
         service.skipVideo();
 }
 
-} // namespace
+}  // namespace
 
 AdOverlayRect adBannerRect(ads::BannerPosition position, float windowWidth, float windowHeight)
 {
@@ -111,13 +111,20 @@ AdOverlayRect adBannerRect(ads::BannerPosition position, float windowWidth, floa
     float left = 0.0f, centre = (windowWidth - w) / 2, right = windowWidth - w;
     float top = 0.0f, middle = (windowHeight - h) / 2, bottom = windowHeight - h;
     switch (position) {
-    case ads::BannerPosition::TopLeft: return {left, top, w, h};
-    case ads::BannerPosition::TopCenter: return {centre, top, w, h};
-    case ads::BannerPosition::TopRight: return {right, top, w, h};
-    case ads::BannerPosition::Center: return {centre, middle, w, h};
-    case ads::BannerPosition::BottomLeft: return {left, bottom, w, h};
-    case ads::BannerPosition::BottomCenter: return {centre, bottom, w, h};
-    case ads::BannerPosition::BottomRight: return {right, bottom, w, h};
+    case ads::BannerPosition::TopLeft:
+        return {left, top, w, h};
+    case ads::BannerPosition::TopCenter:
+        return {centre, top, w, h};
+    case ads::BannerPosition::TopRight:
+        return {right, top, w, h};
+    case ads::BannerPosition::Center:
+        return {centre, middle, w, h};
+    case ads::BannerPosition::BottomLeft:
+        return {left, bottom, w, h};
+    case ads::BannerPosition::BottomCenter:
+        return {centre, bottom, w, h};
+    case ads::BannerPosition::BottomRight:
+        return {right, bottom, w, h};
     }
     return {centre, bottom, w, h};
 }
@@ -142,4 +149,4 @@ void drawAdOverlay()
         drawVideo(list, service, display);
 }
 
-} // namespace app
+}  // namespace app

@@ -21,4 +21,4 @@ AdOverlayRect adSkipButtonRect(float windowWidth, float windowHeight);
 
 void drawAdOverlay();
 
-} // namespace app
+}  // namespace app

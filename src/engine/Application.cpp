@@ -85,4 +85,4 @@ float Application::interpolationAlpha() const
     return static_cast<float>(std::clamp(a, 0.0, 1.0));
 }
 
-} // namespace engine
+}  // namespace engine

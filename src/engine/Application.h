@@ -60,4 +60,4 @@ private:
     long steps_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -21,4 +21,4 @@ float AxisReader::read(const std::string& name)
     return *slot_;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -18,4 +18,4 @@ private:
     std::size_t entries_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -53,11 +53,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    bool endNotified_ = false; // onDestroy has run
+    bool endNotified_ = false;  // onDestroy has run
     // The class declares its own fixedUpdate, update, lateUpdate (set by addComponent).
     bool hasFixedUpdate_ = true;
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -21,10 +21,7 @@ void Component::setEnabled(bool on)
         owner_->activationChanged();
 }
 
-bool Component::isActiveAndEnabled() const
-{
-    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->activeInHierarchy(); }
 
 GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(this) {}
 
@@ -60,4 +57,4 @@ void GameObject::attach(std::unique_ptr<Component> component)
     scene_->componentAdded(raw);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -26,18 +26,56 @@ struct KeyEntry {
 };
 
 constexpr std::array<KeyEntry, 50> keyNames{{
-    {KeyCode::A, "a"}, {KeyCode::B, "b"}, {KeyCode::C, "c"}, {KeyCode::D, "d"}, {KeyCode::E, "e"},
-    {KeyCode::F, "f"}, {KeyCode::G, "g"}, {KeyCode::H, "h"}, {KeyCode::I, "i"}, {KeyCode::J, "j"},
-    {KeyCode::K, "k"}, {KeyCode::L, "l"}, {KeyCode::M, "m"}, {KeyCode::N, "n"}, {KeyCode::O, "o"},
-    {KeyCode::P, "p"}, {KeyCode::Q, "q"}, {KeyCode::R, "r"}, {KeyCode::S, "s"}, {KeyCode::T, "t"},
-    {KeyCode::U, "u"}, {KeyCode::V, "v"}, {KeyCode::W, "w"}, {KeyCode::X, "x"}, {KeyCode::Y, "y"},
-    {KeyCode::Z, "z"}, {KeyCode::Alpha0, "0"}, {KeyCode::Alpha1, "1"}, {KeyCode::Alpha2, "2"},
-    {KeyCode::Alpha3, "3"}, {KeyCode::Alpha4, "4"}, {KeyCode::Alpha5, "5"}, {KeyCode::Alpha6, "6"},
-    {KeyCode::Alpha7, "7"}, {KeyCode::Alpha8, "8"}, {KeyCode::Alpha9, "9"}, {KeyCode::Space, "space"},
-    {KeyCode::Escape, "escape"}, {KeyCode::Minus, "minus"}, {KeyCode::Equals, "equals"},
-    {KeyCode::Return, "return"}, {KeyCode::Backspace, "backspace"}, {KeyCode::Tab, "tab"},
-    {KeyCode::F11, "f11"}, {KeyCode::LeftArrow, "left"}, {KeyCode::RightArrow, "right"},
-    {KeyCode::UpArrow, "up"}, {KeyCode::DownArrow, "down"}, {KeyCode::None, "none"}, {KeyCode::None, "none"},
+    {KeyCode::A, "a"},
+    {KeyCode::B, "b"},
+    {KeyCode::C, "c"},
+    {KeyCode::D, "d"},
+    {KeyCode::E, "e"},
+    {KeyCode::F, "f"},
+    {KeyCode::G, "g"},
+    {KeyCode::H, "h"},
+    {KeyCode::I, "i"},
+    {KeyCode::J, "j"},
+    {KeyCode::K, "k"},
+    {KeyCode::L, "l"},
+    {KeyCode::M, "m"},
+    {KeyCode::N, "n"},
+    {KeyCode::O, "o"},
+    {KeyCode::P, "p"},
+    {KeyCode::Q, "q"},
+    {KeyCode::R, "r"},
+    {KeyCode::S, "s"},
+    {KeyCode::T, "t"},
+    {KeyCode::U, "u"},
+    {KeyCode::V, "v"},
+    {KeyCode::W, "w"},
+    {KeyCode::X, "x"},
+    {KeyCode::Y, "y"},
+    {KeyCode::Z, "z"},
+    {KeyCode::Alpha0, "0"},
+    {KeyCode::Alpha1, "1"},
+    {KeyCode::Alpha2, "2"},
+    {KeyCode::Alpha3, "3"},
+    {KeyCode::Alpha4, "4"},
+    {KeyCode::Alpha5, "5"},
+    {KeyCode::Alpha6, "6"},
+    {KeyCode::Alpha7, "7"},
+    {KeyCode::Alpha8, "8"},
+    {KeyCode::Alpha9, "9"},
+    {KeyCode::Space, "space"},
+    {KeyCode::Escape, "escape"},
+    {KeyCode::Minus, "minus"},
+    {KeyCode::Equals, "equals"},
+    {KeyCode::Return, "return"},
+    {KeyCode::Backspace, "backspace"},
+    {KeyCode::Tab, "tab"},
+    {KeyCode::F11, "f11"},
+    {KeyCode::LeftArrow, "left"},
+    {KeyCode::RightArrow, "right"},
+    {KeyCode::UpArrow, "up"},
+    {KeyCode::DownArrow, "down"},
+    {KeyCode::None, "none"},
+    {KeyCode::None, "none"},
 }};
 
 float lookup(const std::map<std::string, float>& axes, const std::string& name)
@@ -51,7 +89,7 @@ float lookup(const std::map<std::string, float>& axes, const std::string& name)
     return 0.0f;
 }
 
-} // namespace
+}  // namespace
 
 KeyCode keyFromName(const std::string& name)
 {
@@ -135,4 +173,4 @@ void Input::endFrame()
         g.backend->endFrame(g.state);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -14,10 +14,54 @@ namespace engine {
 
 enum class KeyCode {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Escape, Minus, Equals, Return, Backspace, Tab, F11,
-    LeftArrow, RightArrow, UpArrow, DownArrow,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Escape,
+    Minus,
+    Equals,
+    Return,
+    Backspace,
+    Tab,
+    F11,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
 };
 
 // "a".."z", "0".."9", "space", "escape", "minus", "equals", "return", "backspace", "tab", "f11",
@@ -33,7 +77,7 @@ struct Touch {
 
 // A connected joystick or game controller, as its backend names it.
 struct InputDevice {
-    int slot = 0;                 // the device slot its axes are read from
+    int slot = 0;  // the device slot its axes are read from
     std::string name;
     int axes = 0;
     bool gameController = false;  // a recognised gamepad: axes by role (left x, left y, right x, ...)
@@ -47,13 +91,13 @@ struct InputState {
     std::map<std::string, float> axes;     // processed (dead zone, sensitivity)
     std::map<std::string, float> rawAxes;  // as the device reports, -1..1
     std::set<KeyCode> keysDown;
-    glm::vec3 mousePosition{0.0f};         // screen pixels, origin bottom left
-    float scrollWheel = 0.0f;              // "Mouse ScrollWheel" this frame
+    glm::vec3 mousePosition{0.0f};  // screen pixels, origin bottom left
+    float scrollWheel = 0.0f;       // "Mouse ScrollWheel" this frame
     std::vector<Touch> touches;
     bool cursorVisible = true;
-    std::vector<InputDevice> devices;      // connected devices by slot; changes on plug and unplug
-    unsigned long devicesChanged = 0;      // counts changes of `devices`
-    unsigned long generation = 0;          // counts Input::reset() calls
+    std::vector<InputDevice> devices;  // connected devices by slot; changes on plug and unplug
+    unsigned long devicesChanged = 0;  // counts changes of `devices`
+    unsigned long generation = 0;      // counts Input::reset() calls
 };
 
 // A source of input: polled once a frame, and its device axes sampled right before every
@@ -96,4 +140,4 @@ public:
     static void endFrame();
 };
 
-} // namespace engine
+}  // namespace engine

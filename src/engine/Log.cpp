@@ -34,22 +34,28 @@ std::string demangleFrame(const char* frame)
         return text;
     std::string mangled = text.substr(open + 1, plus - open - 1);
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                std::free);
     if (status != 0 || !name)
         return text;
     return std::string(name.get());
 }
 
-} // namespace
+}  // namespace
 
 const char* logTypeName(LogType type)
 {
     switch (type) {
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Warning: return "Warning";
-    case LogType::Log: return "Log";
-    case LogType::Exception: return "Exception";
+    case LogType::Error:
+        return "Error";
+    case LogType::Assert:
+        return "Assert";
+    case LogType::Warning:
+        return "Warning";
+    case LogType::Log:
+        return "Log";
+    case LogType::Exception:
+        return "Exception";
     }
     return "Log";
 }
@@ -101,4 +107,4 @@ std::string Log::stackTrace(int skipFrames)
     return trace;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -38,4 +38,4 @@ public:
     static std::string stackTrace(int skipFrames = 1);
 };
 
-} // namespace engine
+}  // namespace engine

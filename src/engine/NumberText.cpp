@@ -1,11 +1,11 @@
 #include "engine/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -137,7 +137,8 @@ std::optional<float> parseWith(std::string_view input, std::string_view decimal,
         if (first == std::string::npos) {
             value = 0.0f;
         } else {
-            long long magnitude = static_cast<long long>(intDigits.size()) - static_cast<long long>(first) - 1 + exponent;
+            long long magnitude =
+                static_cast<long long>(intDigits.size()) - static_cast<long long>(first) - 1 + exponent;
             value = magnitude > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
         }
     } else if (result.ec != std::errc() || result.ptr != normal.data() + normal.size()) {
@@ -147,7 +148,7 @@ std::optional<float> parseWith(std::string_view input, std::string_view decimal,
     return negative ? -value : value;
 }
 
-} // namespace
+}  // namespace
 
 std::string NumberText::decimalSeparator()
 {
@@ -192,7 +193,7 @@ char* formatPlainSevenDigits(char* out, float value, char point)
     const int shift = 23 - e2;    // a = m / 2^shift
     if (shift < 0 || shift > 60)
         return nullptr;
-    static constexpr std::uint64_t powers[] = {1,      10,      100,      1000,      10000,     100000,
+    static constexpr std::uint64_t powers[] = {1,       10,       100,       1000,       10000,      100000,
                                                1000000, 10000000, 100000000, 1000000000, 10000000000};
     // E = floor(log10(a)): a first guess from the binary exponent, then corrected.
     int E = (e2 * 78913) >> 18;
@@ -256,7 +257,7 @@ char* formatPlainSevenDigits(char* out, float value, char point)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 const char* NumberText::decimalPoint()
 {
@@ -367,4 +368,4 @@ std::optional<bool> NumberText::parseFlag(std::string_view text)
     return std::nullopt;
 }
 
-} // namespace engine
+}  // namespace engine

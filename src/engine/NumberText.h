@@ -49,4 +49,4 @@ public:
     static std::string groupSeparator();
 };
 
-} // namespace engine
+}  // namespace engine

@@ -9,7 +9,7 @@ QualitySettings qualitySettings;
 int width = 1280;
 int height = 720;
 bool quitFlag = false;
-} // namespace
+}  // namespace
 
 std::string Platform::dataPath()
 {
@@ -38,4 +38,4 @@ void Platform::quit() { quitFlag = true; }
 bool Platform::quitRequested() { return quitFlag; }
 void Platform::resetQuit() { quitFlag = false; }
 
-} // namespace engine
+}  // namespace engine

@@ -6,11 +6,11 @@
 namespace engine {
 
 struct QualitySettings {
-    int targetFrameRate = -1;   // frames per second, -1 = as fast as possible
-    int vSyncCount = 1;         // 0 = vertical sync off
-    int antiAliasing = 0;       // samples, 0 = off
+    int targetFrameRate = -1;  // frames per second, -1 = as fast as possible
+    int vSyncCount = 1;        // 0 = vertical sync off
+    int antiAliasing = 0;      // samples, 0 = off
     int shadowCascades = 1;
-    bool neverSleep = false;    // the screen never dims while the application runs
+    bool neverSleep = false;  // the screen never dims while the application runs
 };
 
 class Platform {
@@ -32,4 +32,4 @@ public:
     static void resetQuit();
 };
 
-} // namespace engine
+}  // namespace engine

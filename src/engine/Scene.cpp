@@ -235,4 +235,4 @@ void Scene::teardown()
     }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -90,8 +90,8 @@ private:
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> live_;     // every component, in creation order
-    std::vector<Component*> toWake_;   // added while building
+    std::vector<Component*> live_;    // every component, in creation order
+    std::vector<Component*> toWake_;  // added while building
     // Subsets of live_, in creation order: not started yet; classes with their own
     // fixedUpdate, update, lateUpdate.
     std::vector<Component*> unstarted_;
@@ -108,4 +108,4 @@ private:
     bool tornDown_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

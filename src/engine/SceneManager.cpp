@@ -21,7 +21,7 @@ SceneState& state()
     return *s;
 }
 
-} // namespace
+}  // namespace
 
 void SceneManager::registerScene(const std::string& name, Builder builder)
 {
@@ -48,10 +48,7 @@ void SceneManager::loadScene(const std::string& name)
 
 Scene* SceneManager::activeScene() { return state().active.get(); }
 
-std::string SceneManager::activeSceneName()
-{
-    return state().active ? state().active->name() : std::string();
-}
+std::string SceneManager::activeSceneName() { return state().active ? state().active->name() : std::string(); }
 
 const std::string& SceneManager::pendingLoad() { return state().pending; }
 
@@ -100,4 +97,4 @@ void SceneManager::unload()
     }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -33,4 +33,4 @@ public:
     static void unload();
 };
 
-} // namespace engine
+}  // namespace engine

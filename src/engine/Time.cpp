@@ -10,7 +10,7 @@ float fixedElapsed = 0.0f;
 long frames = 0;
 bool fixedStep = false;
 float alphaBetweenSteps = 0.0f;
-} // namespace
+}  // namespace
 
 float Time::deltaTime() { return fixedStep ? fixedDelta : frameDelta; }
 float Time::unscaledDeltaTime() { return unscaledDelta; }
@@ -49,4 +49,4 @@ void Time::reset()
     alphaBetweenSteps = 0.0f;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -5,14 +5,14 @@ namespace engine {
 
 class Time {
 public:
-    static constexpr float defaultFixedDeltaTime = 0.02f; // s, 50 Hz physics
+    static constexpr float defaultFixedDeltaTime = 0.02f;  // s, 50 Hz physics
     static constexpr float maximumDeltaTime = 0.3333333f;  // s, longest frame the loop catches up on
 
     static float deltaTime();          // frame time, or the fixed step inside a physics step
     static float unscaledDeltaTime();  // the frame's real duration
     static float fixedDeltaTime();
-    static float time();               // sum of frame times since the loop started
-    static float fixedTime();          // sum of fixed steps
+    static float time();       // sum of frame times since the loop started
+    static float fixedTime();  // sum of fixed steps
     static long frameCount();
     static bool inFixedStep();
     // Where this frame falls between the last two physics steps (0..1), for drawing.
@@ -27,4 +27,4 @@ public:
     static void reset();
 };
 
-} // namespace engine
+}  // namespace engine

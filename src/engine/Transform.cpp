@@ -26,7 +26,7 @@ glm::vec3 safeNormalize(const glm::vec3& v)
     return len > 1e-12f ? v / len : glm::vec3(0.0f);
 }
 
-} // namespace
+}  // namespace
 
 Transform::~Transform()
 {
@@ -60,7 +60,7 @@ glm::quat Transform::quatFromEuler(const glm::vec3& degrees)
 
 glm::vec3 Transform::eulerFromQuat(const glm::quat& q)
 {
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q)); // m[col][row]
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // m[col][row]
     auto R = [&](int row, int col) { return m[col][row]; };
     float sx = std::clamp(-R(1, 2), -1.0f, 1.0f);
     float x = std::asin(sx);
@@ -85,7 +85,7 @@ float Transform::eulerAngleX() const
 
 float Transform::eulerAngleY() const
 {
-    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation())); // m[col][row]
+    glm::mat3 m = glm::mat3_cast(glm::normalize(rotation()));  // m[col][row]
     auto R = [&](int row, int col) { return m[col][row]; };
     float sx = std::clamp(-R(1, 2), -1.0f, 1.0f);
     float y = std::abs(sx) < 0.9999995f ? std::atan2(R(0, 2), R(2, 2)) : std::atan2(-R(2, 0), R(0, 0));
@@ -122,10 +122,7 @@ glm::mat4 Transform::worldToLocalMatrix() const
     return inverseWorld_;
 }
 
-glm::vec3 Transform::position() const
-{
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
+glm::vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 void Transform::setPosition(const glm::vec3& p)
 {
@@ -250,7 +247,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays)
         return;
     for (Transform* p = parent; p; p = p->parent_)
         if (p == this)
-            return; // would make a cycle
+            return;  // would make a cycle
     glm::vec3 pos = position();
     glm::quat rot = rotation();
     glm::vec3 scale = lossyScale();
@@ -274,4 +271,4 @@ void Transform::setParent(Transform* parent, bool worldPositionStays)
     }
 }
 
-} // namespace engine
+}  // namespace engine

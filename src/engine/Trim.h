@@ -16,4 +16,4 @@ inline std::string_view trimmed(std::string_view text, std::string_view blanks =
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -20,4 +20,4 @@ inline std::int32_t truncateClamped(float value, float lo, float hi)
 // The whole range of a 32-bit integer that a float can hold exactly at both ends.
 inline std::int32_t truncateToInt(float value) { return truncateClamped(value, -2147483520.0f, 2147483520.0f); }
 
-} // namespace engine
+}  // namespace engine

@@ -6,8 +6,8 @@
 
 struct FlightControls {
     float Pitch = 0, Rudder = 0, Aileron = 0, Elevator = 0, Throttle = 0;  // -1..1
-    std::int32_t thr = 0;                                                // %, 0..100
-    std::uint16_t keys = 0;                                              // FlightKey bits
+    std::int32_t thr = 0;                                                  // %, 0..100
+    std::uint16_t keys = 0;                                                // FlightKey bits
 
     // The keys the flight scene reads, one bit each.
     enum FlightKey : std::uint16_t {

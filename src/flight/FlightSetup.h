@@ -9,9 +9,9 @@
 
 struct FlightSetup {
     std::string heliName = "Logo600";
-    int field = 1;                // 1 or 2: whose sky is shown
-    bool joysticksOn = false;     // on-screen sticks
-    HeliProfile profile;          // after the load's fallbacks
+    int field = 1;             // 1 or 2: whose sky is shown
+    bool joysticksOn = false;  // on-screen sticks
+    HeliProfile profile;       // after the load's fallbacks
     TransmitterProfile tx;
     float motorIc = 0.0009f;      // the motor's rotor inertia figure after Init
     float motorRpmMax = 2600.0f;  // rpm, the motor's overspeed limit after Init

@@ -48,7 +48,7 @@ bool GyroGainsFile::clampToRanges(const std::string& heliName)
         float GyroGainsFile::*field;
         Range range;
     } gains[] = {
-        {"kI_rud", &GyroGainsFile::kI_rud, kI_rudRange},       {"kP_rud", &GyroGainsFile::kP_rud, kP_rudRange},
+        {"kI_rud", &GyroGainsFile::kI_rud, kI_rudRange},          {"kP_rud", &GyroGainsFile::kP_rud, kP_rudRange},
         {"kI_cyclic", &GyroGainsFile::kI_cyclic, kI_cyclicRange}, {"kP_elev", &GyroGainsFile::kP_elev, kP_elevRange},
         {"kP_ail", &GyroGainsFile::kP_ail, kP_ailRange},
     };
@@ -57,11 +57,12 @@ bool GyroGainsFile::clampToRanges(const std::string& heliName)
         float& value = this->*g.field;
         if (value >= g.range.minValue && value <= g.range.maxValue)
             continue;
-        const float inRange = std::isnan(value) ? g.range.minValue : std::clamp(value, g.range.minValue, g.range.maxValue);
+        const float inRange =
+            std::isnan(value) ? g.range.minValue : std::clamp(value, g.range.minValue, g.range.maxValue);
         engine::Log::warning(file + ": " + g.key + " " + engine::NumberText::format(value) + " is outside " +
                              engine::NumberText::format(g.range.minValue) + ".." +
-                             engine::NumberText::format(g.range.maxValue) + "; " +
-                             engine::NumberText::format(inRange) + " is used");
+                             engine::NumberText::format(g.range.maxValue) + "; " + engine::NumberText::format(inRange) +
+                             " is used");
         value = inRange;
         changed = true;
     }

@@ -11,7 +11,7 @@
 namespace {
 using D = Settings_of_helis::Logo600;
 using P = HeliProfile;
-} // namespace
+}  // namespace
 
 const std::array<HeliProfile::Key, HeliProfile::keyCount>& HeliProfile::keys()
 {
@@ -84,7 +84,8 @@ HeliProfile HeliProfile::load(const std::string& heliName)
     for (const Key& key : keys()) {
         float value = prefs.loadFloat(key.name, key.defaultValue);
         if (!std::isfinite(value)) {
-            engine::Log::warning(std::string(key.name) + " of " + heliName + " is not a finite number; using the default");
+            engine::Log::warning(std::string(key.name) + " of " + heliName +
+                                 " is not a finite number; using the default");
             value = key.defaultValue;
         }
         profile.*key.field = value;

@@ -1,12 +1,13 @@
 #include "flight/Heli_physics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <random>
 
+#include "ads/AdsPlacement.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -22,7 +23,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "ads/AdsPlacement.h"
 #include "flight/FlightSetup.h"
 #include "logging/Logger.h"
 #include "radio/ChannelShaping.h"
@@ -179,7 +179,7 @@ std::uint64_t freshWindSeed()
     }
 }
 
-} // namespace
+}  // namespace
 
 void Heli_physics::Load()
 {
@@ -272,10 +272,7 @@ void Heli_physics::applyProfile()
         check("userPrefs", v.key, tx.*v.field, v.fallback, v.rule);
 }
 
-void Heli_physics::savePrefs()
-{
-    profile.save(heliName);
-}
+void Heli_physics::savePrefs() { profile.save(heliName); }
 
 // ---------------------------------------------------------------------------------------------
 // Leaving
@@ -457,7 +454,7 @@ float shapeOnScreen(float value, std::int32_t expo, float reverse)
 
 float deadZone(float v, float zone) { return (v > -zone && v < zone) ? 0.0f : v; }
 
-} // namespace
+}  // namespace
 
 void Heli_physics::followDevices()
 {
@@ -467,7 +464,8 @@ void Heli_physics::followDevices()
     const engine::InputDevice* first = Input::device(0);
     const bool gamepad = first && first->gameController;
     if (gamepad != tx.hasGamepadLayout() && gamepad)
-        Log::message("Game controller " + first->name + ": its sticks fly in mode 2 until a transmitter setup is saved");
+        Log::message("Game controller " + first->name +
+                     ": its sticks fly in mode 2 until a transmitter setup is saved");
     tx.applyDeviceLayout(gamepad, loadedTx_);
 }
 
@@ -493,21 +491,21 @@ void Heli_physics::stickInput()
                          float maxEnd, float minEnd, std::int32_t expo, float reverse) {
             return channel(reader.read(axis), offset, maxEnd, minEnd, expo, reverse, true);
         };
-        Pitch = shaped(shaped_[0], pitchAxis_, tx.Pitch_axis, tx.p_calib, tx.pitch_max, tx.pitch_min, tx.exp_p,
-                       tx.rev_p);
-        Rudder = shaped(shaped_[1], rudderAxis_, tx.Rudder_axis, tx.r_calib, tx.rud_max, tx.rud_min, tx.exp_r,
-                        tx.rev_r);
-        Aileron = shaped(shaped_[2], aileronAxis_, tx.Aileron_axis, tx.a_calib, tx.ail_max, tx.ail_min, tx.exp_a,
-                         tx.rev_a);
-        Elevator = shaped(shaped_[3], elevatorAxis_, tx.Elevator_axis, tx.e_calib, tx.elev_max, tx.elev_min,
-                          tx.exp_e, tx.rev_e);
+        Pitch =
+            shaped(shaped_[0], pitchAxis_, tx.Pitch_axis, tx.p_calib, tx.pitch_max, tx.pitch_min, tx.exp_p, tx.rev_p);
+        Rudder =
+            shaped(shaped_[1], rudderAxis_, tx.Rudder_axis, tx.r_calib, tx.rud_max, tx.rud_min, tx.exp_r, tx.rev_r);
+        Aileron =
+            shaped(shaped_[2], aileronAxis_, tx.Aileron_axis, tx.a_calib, tx.ail_max, tx.ail_min, tx.exp_a, tx.rev_a);
+        Elevator = shaped(shaped_[3], elevatorAxis_, tx.Elevator_axis, tx.e_calib, tx.elev_max, tx.elev_min, tx.exp_e,
+                          tx.rev_e);
         // The slider, once above 0.1, stands in for the throttle's scaled reading.
         const float slider = sliderValue();
         if (slider > 0.1f)
             Throttle = shapeChannel(slider, 0.0f, 1.0f, -1.0f, tx.exp_t, tx.rev_t, true);
         else
-            Throttle = shaped(shaped_[4], throttleAxis_, tx.Throttle_axis, tx.t_calib, tx.thr_max, tx.thr_min,
-                              tx.exp_t, tx.rev_t);
+            Throttle = shaped(shaped_[4], throttleAxis_, tx.Throttle_axis, tx.t_calib, tx.thr_max, tx.thr_min, tx.exp_t,
+                              tx.rev_t);
     }
 
     // The keyboard overrides single channels while held.
@@ -574,7 +572,8 @@ void Heli_physics::mainRotor()
     Max_elev_torq = rotorOff ? 0.0f : Vb * 3.0f * rpm / rpm_set;
     elev_torq = fbl->getElevTorq(Max_Flip_rate * Elevator, dt) * Max_elev_torq;
     if (CG_rb)
-        CG_rb->addRelativeTorque(glm::vec3(0.0f, 0.0f, elev_torq - w.z * std::abs(w.z) * 7.0f), ForceMode::Acceleration);
+        CG_rb->addRelativeTorque(glm::vec3(0.0f, 0.0f, elev_torq - w.z * std::abs(w.z) * 7.0f),
+                                 ForceMode::Acceleration);
 
     Max_ail_torq = rotorOff ? 0.0f : Vb * 3.0f * rpm / rpm_set;
     ail_torq = fbl->getAilTorq(Max_Roll_rate * Aileron, dt) * Max_ail_torq;

@@ -59,8 +59,8 @@ class SkyMaterial;
 namespace ui {
 class Toggle;
 class Slider;
-} // namespace ui
-} // namespace engine
+}  // namespace ui
+}  // namespace engine
 
 // Limits of the flight model at the edges of flight.
 struct FlightModelSettings {
@@ -84,10 +84,10 @@ public:
     bool enableLogs = false;
     std::shared_ptr<engine::SkyMaterial> sky1, sky2;
     engine::Camera* cam = nullptr;
-    engine::AudioSource* audioS = nullptr;      // motor
-    engine::AudioSource* audioBlade = nullptr;  // blade (collective) load
-    engine::AudioSource* CyclicSound = nullptr; // cyclic load
-    engine::AudioSource* audioTail = nullptr;   // tail rotor
+    engine::AudioSource* audioS = nullptr;       // motor
+    engine::AudioSource* audioBlade = nullptr;   // blade (collective) load
+    engine::AudioSource* CyclicSound = nullptr;  // cyclic load
+    engine::AudioSource* audioTail = nullptr;    // tail rotor
     engine::ui::Toggle* enableJoyStick = nullptr;
     SquareJoystick* joyStick_left = nullptr;
     SquareJoystick* joyStick_right = nullptr;
@@ -121,11 +121,11 @@ public:
     static constexpr float joy_deadzone = 0.01f;
 
     // Flight state.
-    float rpm = 0;              // rotor speed, rpm
-    float rpm_set = 2200;       // governor speed, rpm
-    float autorotation = 1;     // 1 = motor drives the rotor, 0 = autorotation
-    float piro_rpm = 0;         // yaw rate in rpm
-    float Ro = 1.25f;           // air density
+    float rpm = 0;           // rotor speed, rpm
+    float rpm_set = 2200;    // governor speed, rpm
+    float autorotation = 1;  // 1 = motor drives the rotor, 0 = autorotation
+    float piro_rpm = 0;      // yaw rate in rpm
+    float Ro = 1.25f;        // air density
     float Area_front = 100, Area_side = 400, Area_bottom = 1;
     float Blade_area = 0, Pitch_angle = 0, Cy = 0;
     float vel_onComing = 0, vel_rInd = 0, vel_Lift = 0, Lift = 0;
@@ -143,11 +143,11 @@ public:
     } step;
 
     // Housekeeping.
-    float timer = 0;                       // s, flight time
+    float timer = 0;  // s, flight time
     glm::vec3 start_pos{0.0f, 1.0f, 0.0f};
     glm::vec3 lastMouseCoordinate{0.0f};
     float mousetime = 0;
-    float distance = 0;                    // m from the world origin
+    float distance = 0;  // m from the world origin
     float distanceLog10 = 0;
 
     // The air: the "Wind" settings and the gusts, reset at scene start (Load).
@@ -156,7 +156,7 @@ public:
     // Working copies of the settings.
     HeliProfile profile;
     std::string heliName = "Logo600";
-    float Max_Flip_rate = 0, Max_Roll_rate = 0, Max_Piro_rate = 0; // rad/s
+    float Max_Flip_rate = 0, Max_Roll_rate = 0, Max_Piro_rate = 0;  // rad/s
     TransmitterProfile tx;
     // "userPrefs" holds axis names; without them a game controller in slot 0 drives the
     // channels in the gamepad layout (TransmitterProfile::applyGamepadLayout), while connected.
@@ -209,7 +209,7 @@ private:
     bool joysticksOn() const;
     void setJoysticksOn(bool on);
     float sliderValue() const;
-    glm::vec2 stickValues(const SquareJoystick* stick) const; // (horizontal, vertical)
+    glm::vec2 stickValues(const SquareJoystick* stick) const;  // (horizontal, vertical)
     float cameraZoom() const;
     void applySky(const std::shared_ptr<engine::SkyMaterial>& sky);
     static void setSound(engine::AudioSource* source, float pitch, float volume, bool setPitch);
@@ -228,7 +228,7 @@ private:
     // The transmitter axes as stickInput reads them: pitch, rudder, aileron, elevator, throttle.
     glm::vec3 air_{0.0f};  // m/s, world: this step's wind at the helicopter
     engine::AxisReader pitchAxis_, rudderAxis_, aileronAxis_, elevatorAxis_, throttleAxis_;
-    ShapedChannel shaped_[5];  // pitch, rudder, aileron, elevator, throttle
-    TransmitterProfile loadedTx_;        // tx as loaded, before a device layout
-    unsigned long devicesSeen_ = 0;      // Input::devicesChanged() when followDevices last ran
+    ShapedChannel shaped_[5];        // pitch, rudder, aileron, elevator, throttle
+    TransmitterProfile loadedTx_;    // tx as loaded, before a device layout
+    unsigned long devicesSeen_ = 0;  // Input::devicesChanged() when followDevices last ran
 };

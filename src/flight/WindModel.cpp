@@ -5,17 +5,21 @@
 
 namespace {
 
-constexpr double feet = 0.3048;                   // m
-constexpr double knots = 0.514444;                // m/s
+constexpr double feet = 0.3048;     // m
+constexpr double knots = 0.514444;  // m/s
 constexpr double twoPi = 6.283185307179586;
 
 double levelWind20ft(Turbulence level)  // m/s
 {
     switch (level) {
-    case Turbulence::Light: return 15.0 * knots;
-    case Turbulence::Moderate: return 30.0 * knots;
-    case Turbulence::Severe: return 45.0 * knots;
-    case Turbulence::None: break;
+    case Turbulence::Light:
+        return 15.0 * knots;
+    case Turbulence::Moderate:
+        return 30.0 * knots;
+    case Turbulence::Severe:
+        return 45.0 * knots;
+    case Turbulence::None:
+        break;
     }
     return 0.0;
 }
@@ -27,7 +31,7 @@ double advance(double x, double dt, double tau, double n)
     return a * x + std::sqrt(1.0 - a * a) * n;
 }
 
-} // namespace
+}  // namespace
 
 void WindModel::reset(const WindConditions& conditions)
 {

@@ -30,13 +30,13 @@
 
 class WindModel {
 public:
-    static constexpr float referenceHeight = 6.096f;  // m (20 ft)
-    static constexpr float roughnessLength = 0.0457f; // m (0.15 ft)
-    static constexpr float minGustSpeed = 1.0f;       // m/s, least V of the time constants
+    static constexpr float referenceHeight = 6.096f;   // m (20 ft)
+    static constexpr float roughnessLength = 0.0457f;  // m (0.15 ft)
+    static constexpr float minGustSpeed = 1.0f;        // m/s, least V of the time constants
 
     struct Intensity {
         float sigmaU = 0, sigmaV = 0, sigmaW = 0;  // m/s
-        float lengthU = 0, lengthW = 0;             // m
+        float lengthU = 0, lengthW = 0;            // m
     };
 
     // Flight start: the conditions, the generator seeded, the gusts drawn from their steady

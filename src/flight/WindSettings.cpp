@@ -18,7 +18,7 @@ constexpr const char* levelNames[] = {"none", "light", "moderate", "severe"};
 
 void warn(const std::string& what) { engine::Log::warning("Wind - " + what); }
 
-} // namespace
+}  // namespace
 
 const char* turbulenceName(Turbulence level) { return levelNames[static_cast<int>(level) & 3]; }
 
@@ -78,10 +78,11 @@ WindSettings WindSettings::load()
         warn("turbulence \"" + level + "\" is not none, light, moderate or severe: none is used");
     const WindSettings c = w.checked();
     if (!(c.speed == w.speed))
-        warn("speed " + engine::NumberText::format(w.speed) + " m/s is outside 0 to 15: " + engine::NumberText::format(c.speed) +
-             " is used");
+        warn("speed " + engine::NumberText::format(w.speed) +
+             " m/s is outside 0 to 15: " + engine::NumberText::format(c.speed) + " is used");
     if (!(c.fromDeg == w.fromDeg) && !(std::isfinite(w.fromDeg) && w.fromDeg == 360.0f))
-        warn("direction " + engine::NumberText::format(w.fromDeg) + " deg is read as " + engine::NumberText::format(c.fromDeg));
+        warn("direction " + engine::NumberText::format(w.fromDeg) + " deg is read as " +
+             engine::NumberText::format(c.fromDeg));
     return c;
 }
 
@@ -97,8 +98,8 @@ void WindSettings::save() const
 
 std::string windDirectionText(float fromDeg)
 {
-    static const char* const sides[] = {"ahead", "ahead right", "right", "behind right",
-                                        "behind", "behind left", "left", "ahead left"};
+    static const char* const sides[] = {"ahead",  "ahead right", "right", "behind right",
+                                        "behind", "behind left", "left",  "ahead left"};
     const float wrapped = WindSettings{0.0f, fromDeg}.checked().fromDeg;
     const int deg = static_cast<int>(std::lround(wrapped)) % 360;
     return std::to_string(deg) + "\u00B0 (" + sides[((deg + 22) / 45) % 8] + ")";
@@ -108,8 +109,8 @@ std::string windSummary(const WindSettings& settings)
 {
     const WindSettings w = settings.checked();
     std::string text = w.speed == 0.0f ? std::string("Calm")
-                                       : "Wind " + std::to_string(static_cast<int>(std::lround(w.speed))) + " m/s from " +
-                                             windDirectionText(w.fromDeg);
+                                       : "Wind " + std::to_string(static_cast<int>(std::lround(w.speed))) +
+                                             " m/s from " + windDirectionText(w.fromDeg);
     if (w.turbulence != Turbulence::None)
         text += std::string(", ") + turbulenceName(w.turbulence) + " turbulence";
     return text;

@@ -20,7 +20,7 @@ std::string localDateTime()
     return std::string(text, n);
 }
 
-} // namespace
+}  // namespace
 
 LogHandler::LogHandler() = default;
 
@@ -34,10 +34,8 @@ void LogHandler::awake()
 {
     obj = &gameObject();
     logName = obj->name();
-    callbackHandle = engine::Log::addCallback(
-        [this](const std::string& condition, const std::string& stackTrace, engine::LogType type) {
-            HandleLog(condition, stackTrace, type);
-        });
+    callbackHandle = engine::Log::addCallback([this](const std::string& condition, const std::string& stackTrace,
+                                                     engine::LogType type) { HandleLog(condition, stackTrace, type); });
     engine::Log::message("Logger- " + logName + " awake");
 
     const std::string folder = engine::Platform::dataPath() + "/Runtime_Logs";

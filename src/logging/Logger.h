@@ -41,8 +41,8 @@ public:
     // unsigned when that is zero (a value between -1 and 0 is written "0", not "-0").
     static float wholeNumber(float value) { return std::trunc(value) + 0.0f; }
     void writeCycle();
-    void flush();   // writes the rows still in memory
-    void close();   // flush, then close the file
+    void flush();  // writes the rows still in memory
+    void close();  // flush, then close the file
     bool hasOpenFile() const;
     const std::string& getAppPath() const { return pathApp; }
 
@@ -59,8 +59,8 @@ private:
     std::string pathLogs;
     std::unique_ptr<FileWriter> file;
     std::string header;
-    std::string line;             // the rows built and not yet written, whole lines
-    float flushedAt = 0.0f;       // `timer` at the last write of rows
+    std::string line;        // the rows built and not yet written, whole lines
+    float flushedAt = 0.0f;  // `timer` at the last write of rows
     bool firstLine = true;
     float timer = 0.0f;
     float logTimeStep = 0.0f;
@@ -72,6 +72,6 @@ private:
     std::map<std::string, std::size_t, std::less<>> columns;
     // Producers store their names in the same order every cycle: the column expected next.
     std::size_t nextColumn = 0;
-    std::string path;             // the table's file
+    std::string path;               // the table's file
     std::set<std::string> failing;  // warnings of write kinds failing since their last report
 };

@@ -173,4 +173,4 @@ void Frontend::run(Application& app)
     }
 }
 
-} // namespace engine
+}  // namespace engine

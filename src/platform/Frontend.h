@@ -66,4 +66,4 @@ private:
     int cursorShown_ = -1;
 };
 
-} // namespace engine
+}  // namespace engine

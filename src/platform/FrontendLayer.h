@@ -19,4 +19,4 @@ public:
     virtual void shutdown() {}
 };
 
-} // namespace engine
+}  // namespace engine

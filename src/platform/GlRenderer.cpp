@@ -254,7 +254,7 @@ Bounds shadowBounds(const glm::mat4& model, const Bounds& bounds, const glm::vec
     return out;
 }
 
-} // namespace
+}  // namespace
 
 struct GlRenderer::DrawItem {
     const MeshRenderer* renderer;
@@ -380,14 +380,16 @@ bool GlRenderer::init()
     for (int y = 0; y < skyRows; ++y)
         for (int x = 0; x < skyColumns; ++x) {
             auto at = [](int cx, int cy) { return static_cast<std::uint16_t>(cy * (skyColumns + 1) + cx); };
-            cells.insert(cells.end(), {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+            cells.insert(cells.end(),
+                         {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1), at(x, y + 1)});
         }
     programs->skyIndexCount = static_cast<int>(cells.size());
     glGenVertexArrays(1, &programs->skyVao);
     glBindVertexArray(programs->skyVao);
     glGenBuffers(1, &programs->skyVbo);
     glBindBuffer(GL_ARRAY_BUFFER, programs->skyVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &programs->skyEbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, programs->skyEbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cells.size() * sizeof(std::uint16_t)), cells.data(),
@@ -745,7 +747,7 @@ std::pair<int, int> skyRowsShown(const SkyMaterial& sky, const glm::mat4& invers
     return {firstRow, lastRow};
 }
 
-} // namespace
+}  // namespace
 
 // Sky, behind everything: where the depth buffer still holds the far plane.
 void GlRenderer::skyPass(const Frame& frame)
@@ -776,8 +778,9 @@ void GlRenderer::skyPass(const Frame& frame)
         const int cellIndices = 6 * skyColumns;
         const int count = (lastRow - firstRow + 1) * cellIndices;
         glBindVertexArray(programs_->skyVao);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstRow * cellIndices) * sizeof(std::uint16_t)));
+        glDrawElements(
+            GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstRow * cellIndices) * sizeof(std::uint16_t)));
         ++stats_.drawCalls;
         stats_.triangles += count / 3;
     }
@@ -841,4 +844,4 @@ void GlRenderer::endFrame()
     glUseProgram(0);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -35,7 +35,7 @@ bool startVideo(bool offscreenFallback)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool GlWindow::create(const GlWindowOptions& options)
 {
@@ -114,4 +114,4 @@ void GlWindow::makeCurrent() const
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }
 
-} // namespace engine
+}  // namespace engine

@@ -9,8 +9,8 @@ namespace engine {
 
 struct GlWindowOptions {
     std::string title = "helisim";
-    int width = 1280;   // pixels
-    int height = 720;   // pixels
+    int width = 1280;  // pixels
+    int height = 720;  // pixels
     bool hidden = false;
     bool resizable = true;
 };
@@ -40,4 +40,4 @@ private:
     bool videoStarted_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

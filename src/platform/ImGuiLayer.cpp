@@ -6,21 +6,21 @@
 #include <filesystem>
 
 #include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
-#include "platform/UiPainter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/UiPainter.h"
 
 namespace engine {
 namespace {
@@ -67,12 +67,11 @@ int editCallback(ImGuiInputTextCallbackData* data)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext, ImGuiLayerOptions options)
     : window_(window), glContext_(glContext), options_(std::move(options))
-{
-}
+{}
 
 ImGuiLayer::~ImGuiLayer() { shutdown(); }
 
@@ -380,8 +379,7 @@ void ImGuiLayer::editField(ui::InputField& field)
     ImGui::SetNextWindowSize(ImVec2(b.x - a.x, b.y - a.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                        ImVec2(10.0f * u, std::max(0.0f, (b.y - a.y - pixels) * 0.5f)));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f * u, std::max(0.0f, (b.y - a.y - pixels) * 0.5f)));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
@@ -398,8 +396,8 @@ void ImGuiLayer::editField(ui::InputField& field)
         }
         ImGui::SetNextItemWidth(-1.0f);
         enter = ImGui::InputText("##text", &editBuffer_,
-                                 ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways, editCallback,
-                                 &state);
+                                 ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+                                 editCallback, &state);
         deactivated = ImGui::IsItemDeactivated();
         ImGui::PopFont();
     }
@@ -513,7 +511,8 @@ std::vector<unsigned char> ImGuiLayer::renderOffscreen(int width, int height)
         // GL rows run bottom up.
         size_t row = static_cast<size_t>(width) * 4;
         for (int y = 0; y < height / 2; ++y)
-            std::swap_ranges(pixels.begin() + static_cast<long>(y * row), pixels.begin() + static_cast<long>((y + 1) * row),
+            std::swap_ranges(pixels.begin() + static_cast<long>(y * row),
+                             pixels.begin() + static_cast<long>((y + 1) * row),
                              pixels.begin() + static_cast<long>((height - 1 - y) * row));
     } else {
         Log::error("UI: the offscreen framebuffer is incomplete");
@@ -525,4 +524,4 @@ std::vector<unsigned char> ImGuiLayer::renderOffscreen(int width, int height)
     return pixels;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -28,7 +28,7 @@ namespace engine {
 namespace ui {
 class EventSystem;
 class InputField;
-}
+}  // namespace ui
 
 struct ImGuiLayerOptions {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -83,12 +83,12 @@ private:
     void* glContext_;
     ImGuiLayerOptions options_;
     bool ready_ = false;
-    bool deviceObjects_ = false;  // the GL backend's shader, buffers and font texture exist
+    bool deviceObjects_ = false;   // the GL backend's shader, buffers and font texture exist
     unsigned int alphaAtlas_ = 0;  // the font atlas the UI draws with (GL texture name), or 0
     float fontScale_ = 0.0f;
     ImFont* fonts_[2] = {nullptr, nullptr};
     bool mouseRouted_ = false;
-    float mouseX_ = 0.0f, mouseY_ = 0.0f;  // pixels, origin bottom left
+    float mouseX_ = 0.0f, mouseY_ = 0.0f;             // pixels, origin bottom left
     std::vector<std::pair<long long, int>> fingers_;  // SDL finger id -> pointer id
     ui::InputField* editing_ = nullptr;
     std::string editBuffer_;
@@ -97,4 +97,4 @@ private:
     std::deque<UiFill> fills_;  // this frame's opaque fills, until its draw data is rendered
 };
 
-} // namespace engine
+}  // namespace engine

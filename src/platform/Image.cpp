@@ -90,4 +90,4 @@ Image readPng(const std::string& path)
     return image;
 }
 
-} // namespace engine
+}  // namespace engine

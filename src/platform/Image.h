@@ -21,4 +21,4 @@ bool writePng(const std::string& path, const Image& image);
 // An empty image when the file cannot be read.
 Image readPng(const std::string& path);
 
-} // namespace engine
+}  // namespace engine

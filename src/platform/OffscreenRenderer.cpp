@@ -86,4 +86,4 @@ bool OffscreenRenderer::shot(const std::string& pngPath)
     return writePng(pngPath, render());
 }
 
-} // namespace engine
+}  // namespace engine

@@ -37,19 +37,17 @@ std::string hex(int code)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 OpenALAudio::OpenALAudio(OpenALAudioSettings settings) : OpenALAudio(Kind::Output, {}, settings) {}
 
 OpenALAudio::OpenALAudio(std::string deviceName, OpenALAudioSettings settings)
     : OpenALAudio(Kind::Output, std::move(deviceName), settings)
-{
-}
+{}
 
 OpenALAudio::OpenALAudio(Kind kind, std::string deviceName, OpenALAudioSettings settings)
     : kind_(kind), deviceName_(std::move(deviceName)), settings_(settings)
-{
-}
+{}
 
 std::unique_ptr<OpenALAudio> OpenALAudio::loopback(OpenALAudioSettings settings)
 {
@@ -83,10 +81,10 @@ bool OpenALAudio::open()
         else if (!(context_ = alcCreateContext(device_, nullptr)))
             failure = "the sound device gave no context (ALC error " + hex(alcGetError(device_)) + ")";
     } else {
-        auto openLoopback = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
-                                ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-                                      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"))
-                                : nullptr;
+        auto openLoopback =
+            alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
+                ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"))
+                : nullptr;
         renderSamples_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!openLoopback || !renderSamples_)
             failure = "the OpenAL library has no loopback device";
@@ -94,11 +92,16 @@ bool OpenALAudio::open()
             failure = "the loopback device could not be opened (ALC error " + hex(alcGetError(nullptr)) + ")";
         else {
             const ALCint channels = settings_.loopbackChannels == 2 ? ALC_STEREO_SOFT : ALC_MONO_SOFT;
-            const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, channels,
-                                         ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                         ALC_FREQUENCY,            settings_.loopbackSampleRate,
-                                         ALC_HRTF_SOFT,            ALC_FALSE,
-                                         ALC_OUTPUT_LIMITER_SOFT,  settings_.loopbackLimiter ? ALC_TRUE : ALC_FALSE,
+            const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                         channels,
+                                         ALC_FORMAT_TYPE_SOFT,
+                                         ALC_FLOAT_SOFT,
+                                         ALC_FREQUENCY,
+                                         settings_.loopbackSampleRate,
+                                         ALC_HRTF_SOFT,
+                                         ALC_FALSE,
+                                         ALC_OUTPUT_LIMITER_SOFT,
+                                         settings_.loopbackLimiter ? ALC_TRUE : ALC_FALSE,
                                          0};
             if (!(context_ = alcCreateContext(device_, attributes)))
                 failure = "the loopback device gave no context (ALC error " + hex(alcGetError(device_)) + ")";
@@ -195,7 +198,7 @@ void OpenALAudio::updateListener(Scene* scene)
                 break;
             }
     ALfloat position[3] = {0, 0, 0};
-    ALfloat orientation[6] = {0, 0, -1, 0, 1, 0}; // at, up
+    ALfloat orientation[6] = {0, 0, -1, 0, 1, 0};  // at, up
     float gain = 1.0f, doppler = 1.0f;
     if (listener) {
         const Transform& t = listener->transform();
@@ -283,9 +286,9 @@ void OpenALAudio::update(AudioSource& component, Binding& binding)
         return;
     }
     if (restart || state == AL_PAUSED || state == AL_INITIAL)
-        alSourcePlay(source); // from the beginning unless paused
+        alSourcePlay(source);  // from the beginning unless paused
     else if (state == AL_STOPPED)
-        component.markFinished(); // a clip that does not loop has ended
+        component.markFinished();  // a clip that does not loop has ended
 }
 
 void OpenALAudio::release(Binding& binding)
@@ -315,8 +318,8 @@ ALuint OpenALAudio::bufferFor(const AudioClipPtr& clip)
     if (alGetError() != AL_NO_ERROR)
         return 0;
     if (floatBuffers_) {
-        alBufferData(buffer, AL_FORMAT_MONO_FLOAT32, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(float)),
-                     clip->sampleRate());
+        alBufferData(buffer, AL_FORMAT_MONO_FLOAT32, samples.data(),
+                     static_cast<ALsizei>(samples.size() * sizeof(float)), clip->sampleRate());
     } else {
         std::vector<ALshort> pcm(samples.size());
         for (std::size_t i = 0; i < samples.size(); ++i)
@@ -371,4 +374,4 @@ void OpenALAudio::close()
     device_ = nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

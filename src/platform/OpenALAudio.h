@@ -32,10 +32,10 @@ namespace engine {
 class Scene;
 
 struct OpenALAudioSettings {
-    float maxGain = 2.0f;           // gain factor; source volumes above it are held at it
-    int loopbackSampleRate = 48000; // Hz, float output of the loopback device
-    int loopbackChannels = 1;       // 1 mono, 2 stereo (interleaved left, right)
-    bool loopbackLimiter = false;   // keep the loopback mix within full scale, as a sound card does
+    float maxGain = 2.0f;            // gain factor; source volumes above it are held at it
+    int loopbackSampleRate = 48000;  // Hz, float output of the loopback device
+    int loopbackChannels = 1;        // 1 mono, 2 stereo (interleaved left, right)
+    bool loopbackLimiter = false;    // keep the loopback mix within full scale, as a sound card does
 };
 
 class OpenALAudio : public FrontendLayer {
@@ -67,7 +67,7 @@ public:
     std::size_t bufferCount() const { return buffers_.size(); }
     int sampleRate() const;  // Hz of the output, 0 without a device
 
-    int channels() const;    // of a loopback device's output, 1 or 2; 0 for others and without a device
+    int channels() const;  // of a loopback device's output, 1 or 2; 0 for others and without a device
 
     // Loopback device only: the next `frames` frames of the mixed output, interleaved when
     // stereo (empty otherwise).
@@ -109,4 +109,4 @@ private:
     std::unordered_map<const AudioClip*, CachedBuffer> buffers_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -10,7 +10,7 @@ namespace {
 
 float normalise(Sint16 value) { return value >= 0 ? value / 32767.0f : value / 32768.0f; }
 
-} // namespace
+}  // namespace
 
 SdlInput::SdlInput(InputSettings settings) : SdlInput(std::move(settings), Options{}) {}
 
@@ -25,7 +25,7 @@ bool SdlInput::init()
     if (!subsystems_) {
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
             Log::warning(std::string("Input: joysticks are not available: ") + SDL_GetError());
-            return true; // keyboard, mouse and touches still work
+            return true;  // keyboard, mouse and touches still work
         }
         subsystems_ = true;
     }
@@ -54,7 +54,7 @@ void SdlInput::openDevice(int deviceIndex)
         return;
     for (auto& d : devices_)
         if (d.id == id)
-            return; // already open (seen at init, then its added event)
+            return;  // already open (seen at init, then its added event)
     Device device;
     if (SDL_IsGameController(deviceIndex)) {
         device.controller = SDL_GameControllerOpen(deviceIndex);
@@ -68,7 +68,8 @@ void SdlInput::openDevice(int deviceIndex)
         return;
     }
     device.id = SDL_JoystickInstanceID(device.joystick);
-    const char* name = device.controller ? SDL_GameControllerName(device.controller) : SDL_JoystickName(device.joystick);
+    const char* name =
+        device.controller ? SDL_GameControllerName(device.controller) : SDL_JoystickName(device.joystick);
     device.name = name ? name : "unnamed";
     int axes = device.controller ? SDL_CONTROLLER_AXIS_MAX : SDL_JoystickNumAxes(device.joystick);
     device.axes = axes;
@@ -133,19 +134,32 @@ KeyCode SdlInput::keyFromSdl(SDL_Keycode key)
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
     switch (key) {
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_MINUS: return KeyCode::Minus;
-    case SDLK_EQUALS: return KeyCode::Equals;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_F11: return KeyCode::F11;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    default: return KeyCode::None;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_MINUS:
+        return KeyCode::Minus;
+    case SDLK_EQUALS:
+        return KeyCode::Equals;
+    case SDLK_RETURN:
+        return KeyCode::Return;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_F11:
+        return KeyCode::F11;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    default:
+        return KeyCode::None;
     }
 }
 
@@ -167,7 +181,8 @@ glm::vec2 SdlInput::toPixels(Uint32 windowId, float x, float y, bool normalised)
 
 void SdlInput::fingerEvent(const SDL_TouchFingerEvent& finger)
 {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.sdlId == finger.fingerId; });
+    auto it =
+        std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.sdlId == finger.fingerId; });
     if (finger.type == SDL_FINGERUP) {
         if (it != fingers_.end())
             fingers_.erase(it);
@@ -209,7 +224,8 @@ bool SdlInput::processEvent(const SDL_Event& event)
             held_.clear();
         break;
     case SDL_MOUSEMOTION:
-        mouse_ = toPixels(event.motion.windowID, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), false);
+        mouse_ = toPixels(event.motion.windowID, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                          false);
         break;
     case SDL_MOUSEWHEEL:
         wheel_ += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
@@ -233,7 +249,7 @@ void SdlInput::beginFrame(InputState& state)
             processEvent(event);
     }
     state.keysDown = held_;
-    state.keysDown.insert(tapped_.begin(), tapped_.end()); // a tap between two frames shows for one
+    state.keysDown.insert(tapped_.begin(), tapped_.end());  // a tap between two frames shows for one
     tapped_.clear();
     state.mousePosition = glm::vec3(mouse_, 0.0f);
     state.scrollWheel = wheel_;
@@ -289,4 +305,4 @@ void SdlInput::endFrame(InputState& state)
     }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -82,11 +82,11 @@ private:
     std::set<KeyCode> held_;
     std::set<KeyCode> tapped_;  // went down since the last frame
     glm::vec2 mouse_{0.0f};
-    float wheel_ = 0.0f;        // notches since the last frame
+    float wheel_ = 0.0f;  // notches since the last frame
     std::vector<Finger> fingers_;
     int cursorShown_ = -1;      // last SDL_ShowCursor state set, -1 before the first
     bool devicesDirty_ = true;  // the device list changed since it was last published
     unsigned long publishedGeneration_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

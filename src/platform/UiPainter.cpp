@@ -46,11 +46,14 @@ ImU32 fade(ImU32 c, float alpha)
 ImVec2 snap(ImVec2 p) { return {std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)}; }
 
 // A draw-list callback: the fill cleared where the draw list has it.
-void clearFillCallback(const ImDrawList*, const ImDrawCmd* cmd) { clearUiFill(*static_cast<const UiFill*>(cmd->UserCallbackData)); }
+void clearFillCallback(const ImDrawList*, const ImDrawCmd* cmd)
+{
+    clearUiFill(*static_cast<const UiFill*>(cmd->UserCallbackData));
+}
 
 float cross(ImVec2 a, ImVec2 b, ImVec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
 
-} // namespace
+}  // namespace
 
 void clearUiFill(const UiFill& f)
 {
@@ -105,8 +108,8 @@ void UiPainter::clearCore(ImDrawList* list, const int core[4], ImU32 col) const
     f.y0 = core[1];
     f.x1 = core[2];
     f.y1 = core[3];
-    f.clip = ImVec4(list->GetClipRectMin().x, list->GetClipRectMin().y, list->GetClipRectMax().x,
-                    list->GetClipRectMax().y);
+    f.clip =
+        ImVec4(list->GetClipRectMin().x, list->GetClipRectMin().y, list->GetClipRectMax().x, list->GetClipRectMax().y);
     f.framebufferScale = fb_;
     f.framebufferHeight = height_;
     f.beforeDrawList = first;
@@ -225,9 +228,9 @@ void UiPainter::fillRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 col, fl
 {
     int core[4];
     ImU32 cleared = col;
-    bool clear = fills_ && opaqueCore(min, max, rounding, core) &&
-                 (core[2] - core[0]) * (core[3] - core[1]) >=
-                     (clearsFirst(core) ? minClearedFirstPixels : minClearedPixels);
+    bool clear =
+        fills_ && opaqueCore(min, max, rounding, core) &&
+        (core[2] - core[0]) * (core[3] - core[1]) >= (clearsFirst(core) ? minClearedFirstPixels : minClearedPixels);
     if (clear && (col & IM_COL32_A_MASK) != IM_COL32_A_MASK) {
         // A translucent fill over one known colour is that colour blended, as GL would blend it.
         ImU32 under = 0;
@@ -483,7 +486,8 @@ void UiPainter::paintButton(ImDrawList* list, ui::Button& btn, const WidgetBox& 
     const ImVec2 a = box.a, b = box.b;
     const float u = box.u, alpha = box.alpha, round = box.round;
     bool down = btn.pressed() && btn.isInteractable();
-    ImU32 fill = down ? theme_.controlPressed : (box.hovered && btn.interactable ? theme_.controlHover : theme_.control);
+    ImU32 fill =
+        down ? theme_.controlPressed : (box.hovered && btn.interactable ? theme_.controlHover : theme_.control);
     shadowUnder(list, ImVec2(a.x, a.y + 2.0f * u), ImVec2(b.x, b.y + 2.0f * u), theme_.shadow, a, b, fade(fill, alpha),
                 round);
     fillRect(list, a, b, fade(fill, alpha), round);
@@ -502,7 +506,8 @@ void UiPainter::paintToggle(ImDrawList* list, ui::Toggle& tg, const WidgetBox& b
     list->AddRectFilled(ba, bb, fade(tg.isOn() ? theme_.accent : theme_.field, alpha), round * 0.6f);
     list->AddRect(ba, bb, fade(tg.isOn() ? theme_.accent : theme_.border, alpha), round * 0.6f, 0, 1.5f);
     if (tg.isOn()) {
-        ImVec2 p[3] = {ImVec2(ba.x + side * 0.22f, ba.y + side * 0.52f), ImVec2(ba.x + side * 0.42f, ba.y + side * 0.72f),
+        ImVec2 p[3] = {ImVec2(ba.x + side * 0.22f, ba.y + side * 0.52f),
+                       ImVec2(ba.x + side * 0.42f, ba.y + side * 0.72f),
                        ImVec2(ba.x + side * 0.78f, ba.y + side * 0.30f)};
         list->AddPolyline(p, 3, fade(theme_.field, alpha), 0, std::max(2.0f, side * 0.13f));
     }
@@ -645,4 +650,4 @@ void UiPainter::paintOpenList(ImDrawList* list, ui::Dropdown& dd, float u) const
     markDrawn(list, a, ImVec2(b.x + 3.0f * u, b.y + 5.0f * u), 3.0f);
 }
 
-} // namespace engine
+}  // namespace engine

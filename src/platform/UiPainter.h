@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include <imgui.h>
 #include <glm/glm.hpp>
+#include <imgui.h>
 
 #include "engine/ui/Rect.h"
 
@@ -28,7 +28,7 @@ class Slider;
 class Text;
 class Toggle;
 struct WidgetItem;
-}
+}  // namespace engine::ui
 
 namespace engine {
 
@@ -52,10 +52,10 @@ struct UiTheme {
 // faster than it shades them), in the draw list's order or before the whole list. The clear
 // keeps to the scissor box that the clip rectangle gives, as a triangle there would.
 struct UiFill {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // framebuffer pixels, origin top left, ends exclusive
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // framebuffer pixels, origin top left, ends exclusive
     ImVec4 clip{0.0f, 0.0f, 0.0f, 0.0f};  // ImGui units, the draw list's clip rectangle then
-    float framebufferScale = 1.0f;       // framebuffer pixels per ImGui unit
-    float framebufferHeight = 0.0f;      // pixels
+    float framebufferScale = 1.0f;        // framebuffer pixels per ImGui unit
+    float framebufferHeight = 0.0f;       // pixels
     float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     bool beforeDrawList = false;  // nothing under it is drawn first: cleared before the list is rendered
 };
@@ -69,8 +69,7 @@ public:
 
     UiPainter(FontPicker fonts, float pixelHeight, float framebufferScale)
         : fonts_(std::move(fonts)), height_(pixelHeight), fb_(framebufferScale)
-    {
-    }
+    {}
 
     // Draws every active widget; the field being edited gets its box only (the editor draws
     // its text). Hovered is the widget under the mouse.
@@ -133,7 +132,7 @@ private:
         int box[4];   // framebuffer pixels, origin top left, ends exclusive
         int hole[4];  // the same; nothing was drawn in it
         bool solid;
-        bool first;   // a solid fill cleared before the draw list
+        bool first;  // a solid fill cleared before the draw list
         ImU32 colour;
     };
     static bool overlaps(const Drawn& drawn, const int box[4]);
@@ -160,4 +159,4 @@ private:
     mutable std::vector<Drawn> drawn_;
 };
 
-} // namespace engine
+}  // namespace engine

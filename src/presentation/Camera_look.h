@@ -14,7 +14,7 @@
 namespace engine {
 class Camera;
 class Transform;
-} // namespace engine
+}  // namespace engine
 
 class Camera_look : public engine::Component {
 public:
@@ -27,7 +27,7 @@ public:
     // The on state of the on-screen joystick toggle; pinch zoom is off while it is on.
     // Empty: the joysticks count as off.
     std::function<bool()> enableJoyStick;
-    float fieldOfView = 0.0f;    // degrees
+    float fieldOfView = 0.0f;  // degrees
     float ZoomSpeed = 0.0002f;
 
     static constexpr float defaultFieldOfView = 30.0f;  // degrees, with no stored zoom

@@ -38,8 +38,7 @@ public:
         Wave(const Synth& synth, std::uint64_t cycles, std::uint64_t phase = 0)
             : table_(synth.table_.data()), size_(synth.frames_), step_(cycles % synth.frames_),
               index_(phase % synth.frames_)
-        {
-        }
+        {}
         double next()
         {
             double v = table_[index_];
@@ -185,13 +184,13 @@ std::vector<float> finish(Signal signal, double level, const HeliSoundSettings& 
 }
 
 struct Rates {
-    std::uint64_t rotor;     // main-rotor turns per clip
-    std::uint64_t blade;     // main-blade passages
-    std::uint64_t motor;     // motor turns
-    std::uint64_t electric;  // motor electrical cycles
-    std::uint64_t gear;      // pinion tooth meshes
-    std::uint64_t tail;      // tail-rotor turns
-    std::uint64_t tailBlade; // tail-blade passages
+    std::uint64_t rotor;      // main-rotor turns per clip
+    std::uint64_t blade;      // main-blade passages
+    std::uint64_t motor;      // motor turns
+    std::uint64_t electric;   // motor electrical cycles
+    std::uint64_t gear;       // pinion tooth meshes
+    std::uint64_t tail;       // tail-rotor turns
+    std::uint64_t tailBlade;  // tail-blade passages
 };
 
 Signal motorWhine(Synth& synth, const Rates& r)
@@ -200,7 +199,7 @@ Signal motorWhine(Synth& synth, const Rates& r)
     synth.addHarmonics(out, r.motor, {0.18, 0.10, 0.05});     // shaft hum
     synth.addHarmonics(out, r.electric, {0.30, 0.10, 0.04});  // electric whine
     Signal gear(synth.frames(), 0.0);
-    synth.addHarmonics(gear, r.gear, {0.25, 0.06});           // gear mesh whine
+    synth.addHarmonics(gear, r.gear, {0.25, 0.06});  // gear mesh whine
     Signal hiss = filterPeriodic(synth.noise(), Biquad::bandPass(2000.0, 0.7, synth.sampleRate()));
     Synth::Wave turn = synth.sineWave(r.rotor);
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -315,7 +314,7 @@ private:
     std::array<std::vector<float>, 4> clips_;
 };
 
-} // namespace
+}  // namespace
 
 HeliSounds HeliSounds::make(const HeliSoundSettings& settings)
 {
@@ -325,7 +324,8 @@ HeliSounds HeliSounds::make(const HeliSoundSettings& settings)
     const std::size_t frames = clipFrames(settings);
     auto batch = std::make_shared<SoundBatch>(settings);
     auto clip = [&](const char* name, std::size_t index) {
-        return engine::AudioClip::make(name, frames, settings.sampleRate, [batch, index] { return batch->take(index); });
+        return engine::AudioClip::make(name, frames, settings.sampleRate,
+                                       [batch, index] { return batch->take(index); });
     };
     HeliSounds sounds;
     // The rotor's whole turns per clip, as the synthesiser counts them.
@@ -339,4 +339,4 @@ HeliSounds HeliSounds::make(const HeliSoundSettings& settings)
     return sounds;
 }
 
-} // namespace presentation
+}  // namespace presentation

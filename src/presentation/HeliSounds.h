@@ -18,22 +18,22 @@
 namespace presentation {
 
 struct HeliSoundSettings {
-    int sampleRate = 48000;       // Hz
-    double length = 1.5;          // s, rounded to whole rotor turns
+    int sampleRate = 48000;          // Hz
+    double length = 1.5;             // s, rounded to whole rotor turns
     double rotorRpm = 2200.0 / 0.9;  // rev/min of the main rotor the clips are made at
-    double mainGearRatio = 9.0;   // motor turns per rotor turn
-    int pinionTeeth = 12;         // teeth; gear whine = motor turns/s x teeth
-    int motorPolePairs = 5;       // pole pairs; electrical frequency = motor turns/s x pole pairs
-    int mainBlades = 2;           // blades of the main rotor
-    double tailGearRatio = 4.75;  // tail-rotor turns per main-rotor turn
-    int tailBlades = 2;           // blades of the tail rotor
+    double mainGearRatio = 9.0;      // motor turns per rotor turn
+    int pinionTeeth = 12;            // teeth; gear whine = motor turns/s x teeth
+    int motorPolePairs = 5;          // pole pairs; electrical frequency = motor turns/s x pole pairs
+    int mainBlades = 2;              // blades of the main rotor
+    double tailGearRatio = 4.75;     // tail-rotor turns per main-rotor turn
+    int tailBlades = 2;              // blades of the tail rotor
     // Loudness of each clip, dBFS RMS (0 = a full-scale square wave).
-    double motorLevel = -42.0;    // dBFS
-    double bladeLevel = -14.6;    // dBFS, as loud as its peaks allow
-    double cyclicLevel = -12.7;   // dBFS, as loud as its peaks allow
-    double tailLevel = -27.0;     // dBFS
-    float maxPeak = 0.98f;        // largest sample magnitude; a louder clip is turned down to it
-    std::uint32_t seed = 600;     // noise seed
+    double motorLevel = -42.0;   // dBFS
+    double bladeLevel = -14.6;   // dBFS, as loud as its peaks allow
+    double cyclicLevel = -12.7;  // dBFS, as loud as its peaks allow
+    double tailLevel = -27.0;    // dBFS
+    float maxPeak = 0.98f;       // largest sample magnitude; a louder clip is turned down to it
+    std::uint32_t seed = 600;    // noise seed
 };
 
 struct HeliSounds {
@@ -47,4 +47,4 @@ struct HeliSounds {
     static HeliSounds make(const HeliSoundSettings& settings = {});
 };
 
-} // namespace presentation
+}  // namespace presentation

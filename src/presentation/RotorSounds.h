@@ -11,9 +11,9 @@ class Heli_physics;
 
 class RotorSounds : public engine::Component {
 public:
-    Heli_physics* heli = nullptr;  // rotor speed, the four sources, the body's velocity
-    double clipRpm = 2200.0 / 0.9; // rev/min: the rotor speed the three clips were made at
-    float fadeRpm = 600.0f;        // rev/min: below it the three fade with the square of the speed
+    Heli_physics* heli = nullptr;   // rotor speed, the four sources, the body's velocity
+    double clipRpm = 2200.0 / 0.9;  // rev/min: the rotor speed the three clips were made at
+    float fadeRpm = 600.0f;         // rev/min: below it the three fade with the square of the speed
 
     void update() override;
 

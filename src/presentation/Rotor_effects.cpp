@@ -27,7 +27,7 @@ std::shared_ptr<engine::Material> materialOf(engine::MeshRenderer* renderer)
     return renderer ? renderer->material : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void Rotor_effects::start()
 {

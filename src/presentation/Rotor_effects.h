@@ -17,16 +17,16 @@ class MeshRenderer;
 namespace ui {
 class Text;
 }
-} // namespace engine
+}  // namespace engine
 
 class Rotor_effects : public engine::Component {
 public:
-    static constexpr float fadeThreshold = 7.9f; // revolutions per second
+    static constexpr float fadeThreshold = 7.9f;  // revolutions per second
 
     engine::ui::Text* fps_text = nullptr;
     engine::ui::Text* text = nullptr;
     engine::GameObject* main_rotor = nullptr;
-    float deltaTime = 0;                 // s, smoothed frame time
+    float deltaTime = 0;  // s, smoothed frame time
     glm::vec4 rotor_color{1.0f};
     engine::MeshRenderer* rotor_rend = nullptr;
     engine::MeshRenderer* trotor_rend = nullptr;

@@ -14,20 +14,20 @@ class WindModel;
 namespace engine {
 class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 class Windsock : public engine::Component {
 public:
     static constexpr int ringCount = 5;
-    static constexpr float fullSpeed = 7.7f;     // m/s, every ring out
-    static constexpr float hangingDeg = 80.0f;   // deg below the horizontal in still air
-    static constexpr float lagSeconds = 0.4f;    // s
+    static constexpr float fullSpeed = 7.7f;    // m/s, every ring out
+    static constexpr float hangingDeg = 80.0f;  // deg below the horizontal in still air
+    static constexpr float lagSeconds = 0.4f;   // s
 
     const WindModel* wind = nullptr;
-    float height = 4.7f;                          // m above the ground
-    engine::GameObject* live = nullptr;           // the moving sock, turned about its mouth
+    float height = 4.7f;                                // m above the ground
+    engine::GameObject* live = nullptr;                 // the moving sock, turned about its mouth
     std::array<engine::Transform*, ringCount> rings{};  // each a child of the one before
-    std::array<engine::GameObject*, 2> still{};   // shown in calm air
+    std::array<engine::GameObject*, 2> still{};         // shown in calm air
 
     void update() override;
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-AxisDetector::AxisDetector(std::size_t axisCount, AxisDetectorSettings settings)
-    : settings_(settings), axes_(axisCount)
-{
-}
+AxisDetector::AxisDetector(std::size_t axisCount, AxisDetectorSettings settings) : settings_(settings), axes_(axisCount)
+{}
 
 void AxisDetector::observe(const float* raw, float dt)
 {

@@ -9,11 +9,11 @@
 #include <vector>
 
 struct AxisDetectorSettings {
-    float listenSeconds = 5.0f;      // s a detection waits for a stick to move
-    float minTravel = 2.0f / 3.0f;   // axis units: a third of the -1..1 range
-    float settleSeconds = 0.5f;      // s after the first axis passes minTravel, for a larger move to win
-    float jitterSeconds = 0.5f;      // s of readings before the start that measure the jitter (0.5 to 1 s)
-    float maxJitter = 1.0f / 3.0f;   // axis units: wandering beyond this before the start was a stick moved
+    float listenSeconds = 5.0f;     // s a detection waits for a stick to move
+    float minTravel = 2.0f / 3.0f;  // axis units: a third of the -1..1 range
+    float settleSeconds = 0.5f;     // s after the first axis passes minTravel, for a larger move to win
+    float jitterSeconds = 0.5f;     // s of readings before the start that measure the jitter (0.5 to 1 s)
+    float maxJitter = 1.0f / 3.0f;  // axis units: wandering beyond this before the start was a stick moved
 };
 
 class AxisDetector {

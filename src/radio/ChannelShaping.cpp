@@ -33,10 +33,10 @@ float scaleBy(float r, float endPoint)
     return span > 0.0f ? r / span : r;
 }
 
-} // namespace
+}  // namespace
 
-float shapeChannel(float reading, float offset, float positiveEnd, float negativeEnd, std::int32_t expo,
-                   float reverse, bool clamp, float* calibratedOut)
+float shapeChannel(float reading, float offset, float positiveEnd, float negativeEnd, std::int32_t expo, float reverse,
+                   bool clamp, float* calibratedOut)
 {
     const float r = reading + offset;
     if (calibratedOut)

@@ -20,8 +20,8 @@ float Expo(float tr_signal, std::int32_t expo);
 // for r >= 0, else r / |negativeEnd|; with `clamp` (flight) s is limited to [-1, 1]; the result
 // is Expo(s, expo) * reverse. An end point of 0 leaves that half of the travel unscaled, and
 // an end point of the wrong sign scales by its magnitude.
-float shapeChannel(float reading, float offset, float positiveEnd, float negativeEnd, std::int32_t expo,
-                   float reverse, bool clamp, float* calibratedOut = nullptr);
+float shapeChannel(float reading, float offset, float positiveEnd, float negativeEnd, std::int32_t expo, float reverse,
+                   bool clamp, float* calibratedOut = nullptr);
 
 // shapeChannel keeping its last inputs and result: the same inputs, bit for bit, give the kept
 // result without the expo curve's exponentials (the flight model shapes five channels a

@@ -67,7 +67,7 @@ TransmitterProfile TransmitterProfile::loadForFlight() { return load(Transmitter
 namespace {
 // Game-controller axes as the input settings number them: left x, left y, right x, right y.
 const char* const gamepadAxes[] = {"Axis_1", "Axis_2", "Axis_3", "Axis_4"};
-} // namespace
+}  // namespace
 
 void TransmitterProfile::applyGamepadLayout()
 {

@@ -27,7 +27,7 @@ bool isRecordingName(const fs::directory_entry& entry)
     return entry.is_regular_file(ec) && entry.path().extension() == flightExtension;
 }
 
-} // namespace
+}  // namespace
 
 std::string flightsPath() { return engine::Platform::dataPath() + "/" + flightsFolder; }
 
@@ -114,4 +114,4 @@ std::string flightLength(double seconds)
     return text;
 }
 
-} // namespace recorder
+}  // namespace recorder

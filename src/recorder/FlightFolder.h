@@ -35,7 +35,7 @@ struct FlightSummary {
     std::string date, heliName, program;
     int field = 1;
     double seconds = 0;
-    int end = 0;         // FlightEnd
+    int end = 0;  // FlightEnd
     bool sameProgram = true;
 };
 // Every recording of the folder, newest first, each read whole (bad ones with their reason).
@@ -43,4 +43,4 @@ std::vector<FlightSummary> summarizeFlights();
 // "1:23.4"
 std::string flightLength(double seconds);
 
-} // namespace recorder
+}  // namespace recorder

@@ -165,8 +165,7 @@ void FlightRecorder::writeOut()
 {
     if (!file_ || buffered_ == 0)
         return;
-    const std::error_code e =
-        file_->write(std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffered_));
+    const std::error_code e = file_->write(std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffered_));
     buffered_ = 0;
     lastWrite_ = std::chrono::steady_clock::now();
     if (e)
@@ -203,4 +202,4 @@ void FlightRecorder::fail(const std::string& what, const std::error_code& error)
     file_.reset();
 }
 
-} // namespace recorder
+}  // namespace recorder

@@ -22,10 +22,10 @@ namespace recorder {
 
 class FlightRecorder : public engine::Component {
 public:
-    static constexpr std::size_t flushSteps = 100;    // steps per write (1 s at 100 steps/s)
-    static constexpr double flushSeconds = 1.0;       // s of wall time between writes at most
-    static constexpr float landedSpeed = 0.5f;        // m/s, below it the helicopter stands still
-    static constexpr float landedHeight = 0.3f;       // m above the lowest height of the flight
+    static constexpr std::size_t flushSteps = 100;  // steps per write (1 s at 100 steps/s)
+    static constexpr double flushSeconds = 1.0;     // s of wall time between writes at most
+    static constexpr float landedSpeed = 0.5f;      // m/s, below it the helicopter stands still
+    static constexpr float landedHeight = 0.3f;     // m above the lowest height of the flight
     // Flights shorter than this that end without a strike are removed when they end, so that
     // holding R (a reload every frame) does not push the kept flights out.
     static constexpr std::size_t shortestKeptSteps = 100;  // physics steps (1 s)
@@ -50,7 +50,7 @@ private:
     std::unique_ptr<FileWriter> file_;
     std::string path_;
     std::array<unsigned char, recordSize*(flushSteps + 2)> buffer_{};  // room for a wind record
-    std::size_t buffered_ = 0;  // bytes
+    std::size_t buffered_ = 0;                                         // bytes
     std::array<unsigned char, recordSize> record_{};
     std::shared_ptr<bool> alive_;
     std::chrono::steady_clock::time_point lastWrite_;
@@ -61,7 +61,7 @@ private:
     std::size_t steps_ = 0;
     float lowest_ = 0.0f;
     StepRecord last_;
-    WindSettings wind_;  // the settings recorded last
+    WindSettings wind_;                         // the settings recorded last
     std::vector<const HardLanding*> airframe_;  // the colliders that tell a hard landing
 };
 
@@ -72,4 +72,4 @@ std::uint16_t heldFlightKeys();
 // The header of a flight that starts now: its settings and the process-wide values.
 Recording startOf(const Heli_physics& flight);
 
-} // namespace recorder
+}  // namespace recorder

@@ -17,8 +17,8 @@ constexpr char magic[8] = {'H', 'E', 'L', 'I', 'F', 'L', 'T', '1'};
 constexpr std::uint32_t stepSeed = 0x811c9dc5u;
 constexpr std::uint32_t endSeed = 0x2545f491u;
 constexpr std::uint32_t windSeed = 0x9e3779b9u;
-constexpr std::size_t maximumHeader = 1 << 20;          // bytes
-constexpr std::uint64_t maximumFile = 1ull << 31;       // bytes, about 68 hours of flight
+constexpr std::size_t maximumHeader = 1 << 20;     // bytes
+constexpr std::uint64_t maximumFile = 1ull << 31;  // bytes, about 68 hours of flight
 
 std::uint32_t checksum(const unsigned char* data, std::size_t size, std::uint32_t seed)
 {
@@ -142,52 +142,60 @@ const std::vector<HeaderField>& headerFields()
                                    [field](Recording& r) -> float& { return r.setup.profile.*field; }));
         }
         using TP = TransmitterProfile;
-        for (const auto& entry : std::initializer_list<std::pair<const char*, std::string TP::*>>{
-                 {"Pitch_axis", &TP::Pitch_axis}, {"Rudder_axis", &TP::Rudder_axis},
-                 {"Aileron_axis", &TP::Aileron_axis}, {"Elevator_axis", &TP::Elevator_axis},
-                 {"Throttle_axis", &TP::Throttle_axis}}) {
+        for (const auto& entry :
+             std::initializer_list<std::pair<const char*, std::string TP::*>>{{"Pitch_axis", &TP::Pitch_axis},
+                                                                              {"Rudder_axis", &TP::Rudder_axis},
+                                                                              {"Aileron_axis", &TP::Aileron_axis},
+                                                                              {"Elevator_axis", &TP::Elevator_axis},
+                                                                              {"Throttle_axis", &TP::Throttle_axis}}) {
             auto field = entry.second;
             f.push_back(textField(std::string("tx.") + entry.first,
                                   [field](Recording& r) -> std::string& { return r.setup.tx.*field; }));
         }
         for (const auto& entry : std::initializer_list<std::pair<const char*, float TP::*>>{
-                 {"p_calib", &TP::p_calib}, {"r_calib", &TP::r_calib}, {"a_calib", &TP::a_calib},
-                 {"e_calib", &TP::e_calib}, {"t_calib", &TP::t_calib}, {"rev_p", &TP::rev_p},
-                 {"rev_r", &TP::rev_r}, {"rev_a", &TP::rev_a}, {"rev_e", &TP::rev_e}, {"rev_t", &TP::rev_t},
-                 {"pitch_max", &TP::pitch_max}, {"elev_max", &TP::elev_max}, {"ail_max", &TP::ail_max},
-                 {"rud_max", &TP::rud_max}, {"thr_max", &TP::thr_max}, {"pitch_min", &TP::pitch_min},
-                 {"elev_min", &TP::elev_min}, {"ail_min", &TP::ail_min}, {"rud_min", &TP::rud_min},
-                 {"thr_min", &TP::thr_min}}) {
+                 {"p_calib", &TP::p_calib},     {"r_calib", &TP::r_calib},     {"a_calib", &TP::a_calib},
+                 {"e_calib", &TP::e_calib},     {"t_calib", &TP::t_calib},     {"rev_p", &TP::rev_p},
+                 {"rev_r", &TP::rev_r},         {"rev_a", &TP::rev_a},         {"rev_e", &TP::rev_e},
+                 {"rev_t", &TP::rev_t},         {"pitch_max", &TP::pitch_max}, {"elev_max", &TP::elev_max},
+                 {"ail_max", &TP::ail_max},     {"rud_max", &TP::rud_max},     {"thr_max", &TP::thr_max},
+                 {"pitch_min", &TP::pitch_min}, {"elev_min", &TP::elev_min},   {"ail_min", &TP::ail_min},
+                 {"rud_min", &TP::rud_min},     {"thr_min", &TP::thr_min}}) {
             auto field = entry.second;
             f.push_back(floatField(std::string("tx.") + entry.first,
                                    [field](Recording& r) -> float& { return r.setup.tx.*field; }));
         }
-        for (const auto& entry : std::initializer_list<std::pair<const char*, std::int32_t TP::*>>{
-                 {"exp_p", &TP::exp_p}, {"exp_r", &TP::exp_r}, {"exp_a", &TP::exp_a}, {"exp_e", &TP::exp_e},
-                 {"exp_t", &TP::exp_t}}) {
+        for (const auto& entry :
+             std::initializer_list<std::pair<const char*, std::int32_t TP::*>>{{"exp_p", &TP::exp_p},
+                                                                               {"exp_r", &TP::exp_r},
+                                                                               {"exp_a", &TP::exp_a},
+                                                                               {"exp_e", &TP::exp_e},
+                                                                               {"exp_t", &TP::exp_t}}) {
             auto field = entry.second;
             f.push_back(intField(std::string("tx.") + entry.first,
                                  [field](Recording& r) -> std::int32_t& { return r.setup.tx.*field; }));
         }
-        for (const auto& entry : std::initializer_list<std::pair<const char*, float GyroGains::*>>{
-                 {"kI_rud", &GyroGains::kI_rud}, {"kP_rud", &GyroGains::kP_rud},
-                 {"kI_cyclic", &GyroGains::kI_cyclic}, {"kP_elev", &GyroGains::kP_elev},
-                 {"kP_ail", &GyroGains::kP_ail}}) {
+        for (const auto& entry :
+             std::initializer_list<std::pair<const char*, float GyroGains::*>>{{"kI_rud", &GyroGains::kI_rud},
+                                                                               {"kP_rud", &GyroGains::kP_rud},
+                                                                               {"kI_cyclic", &GyroGains::kI_cyclic},
+                                                                               {"kP_elev", &GyroGains::kP_elev},
+                                                                               {"kP_ail", &GyroGains::kP_ail}}) {
             auto field = entry.second;
             f.push_back(floatField(std::string("gains.") + entry.first,
                                    [field](Recording& r) -> float& { return r.gains.*field; }));
         }
         f.push_back(floatField("wind.speed", [](Recording& r) -> float& { return r.setup.wind.settings.speed; }));
         f.push_back(floatField("wind.fromDeg", [](Recording& r) -> float& { return r.setup.wind.settings.fromDeg; }));
-        f.push_back({"wind.turbulence",
-                     [](const Recording& r) { return std::to_string(static_cast<int>(r.setup.wind.settings.turbulence)); },
-                     [](Recording& r, const std::string& v) {
-                         std::int32_t level = 0;
-                         if (!parse(v, level) || level < 0 || level > static_cast<int>(Turbulence::Severe))
-                             return false;
-                         r.setup.wind.settings.turbulence = static_cast<Turbulence>(level);
-                         return true;
-                     }});
+        f.push_back(
+            {"wind.turbulence",
+             [](const Recording& r) { return std::to_string(static_cast<int>(r.setup.wind.settings.turbulence)); },
+             [](Recording& r, const std::string& v) {
+                 std::int32_t level = 0;
+                 if (!parse(v, level) || level < 0 || level > static_cast<int>(Turbulence::Severe))
+                     return false;
+                 r.setup.wind.settings.turbulence = static_cast<Turbulence>(level);
+                 return true;
+             }});
         f.push_back({"wind.seed", [](const Recording& r) { return std::to_string(r.setup.wind.seed); },
                      [](Recording& r, const std::string& v) {
                          auto res = std::from_chars(v.data(), v.data() + v.size(), r.setup.wind.seed);
@@ -200,16 +208,21 @@ const std::vector<HeaderField>& headerFields()
     return fields;
 }
 
-} // namespace
+}  // namespace
 
 const char* endName(FlightEnd end)
 {
     switch (end) {
-    case FlightEnd::Landed: return "landed";
-    case FlightEnd::Strike: return "strike";
-    case FlightEnd::HardLanding: return "hard landing";
-    case FlightEnd::Left: return "left";
-    case FlightEnd::CutShort: break;
+    case FlightEnd::Landed:
+        return "landed";
+    case FlightEnd::Strike:
+        return "strike";
+    case FlightEnd::HardLanding:
+        return "hard landing";
+    case FlightEnd::Left:
+        return "left";
+    case FlightEnd::CutShort:
+        break;
     }
     return "cut short";
 }
@@ -356,7 +369,7 @@ bool readHeaderText(const std::string& text, Recording& out, std::string& reason
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool decode(const unsigned char* data, std::size_t size, Recording& out, std::string& reason)
 {
@@ -389,8 +402,7 @@ bool decode(const unsigned char* data, std::size_t size, Recording& out, std::st
     const std::string text(reinterpret_cast<const char*>(p), length);
     p += length;
     const auto sum = get<std::uint32_t>(p);
-    if (sum != (checksum(reinterpret_cast<const unsigned char*>(text.data()), text.size(), stepSeed) ^
-                length)) {
+    if (sum != (checksum(reinterpret_cast<const unsigned char*>(text.data()), text.size(), stepSeed) ^ length)) {
         reason = "its header is damaged";
         return false;
     }
@@ -484,4 +496,4 @@ bool readRecording(const std::string& path, Recording& out, std::string& reason)
     return decode(bytes.data(), bytes.size(), out, reason);
 }
 
-} // namespace recorder
+}  // namespace recorder

@@ -37,7 +37,7 @@ enum class FlightEnd : std::uint8_t {
     Landed = 1,    // left or reset standing on the ground
     Strike = 2,    // main-rotor strike
     HardLanding = 3,
-    Left = 4,      // left or reset while flying
+    Left = 4,  // left or reset while flying
 };
 const char* endName(FlightEnd end);
 
@@ -49,8 +49,8 @@ struct StepRecord {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocity{0.0f};         // m/s, world
     glm::vec3 angularVelocity{0.0f};  // rad/s, world
-    float rpm = 0;       // rotor speed
-    float governor = 0;  // governor output, 0..1
+    float rpm = 0;                    // rotor speed
+    float governor = 0;               // governor output, 0..1
 
     bool sameState(const StepRecord& other) const;  // position..angular velocity, bit for bit
 };
@@ -62,8 +62,8 @@ struct WindChange {
 };
 
 struct Recording {
-    std::string program;      // program version that recorded it
-    std::string date;         // local "YYYY-MM-DD HH:MM:SS"
+    std::string program;        // program version that recorded it
+    std::string date;           // local "YYYY-MM-DD HH:MM:SS"
     float physicsStep = 0.01f;  // s
     FlightSetup setup;
     GyroGains gains;
@@ -91,4 +91,4 @@ bool decode(const unsigned char* data, std::size_t size, Recording& out, std::st
 void reseal(std::string& bytes);
 bool readRecording(const std::string& path, Recording& out, std::string& reason);
 
-} // namespace recorder
+}  // namespace recorder

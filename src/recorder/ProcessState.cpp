@@ -85,7 +85,7 @@ float toFloat(double v)
     return static_cast<float>(v);
 }
 
-} // namespace
+}  // namespace
 
 GyroGains GyroGains::current()
 {
@@ -118,8 +118,9 @@ void ProcessState::apply() const
                 if constexpr (std::is_same_v<T, bool>)
                     *p = it->second != 0.0;
                 else if constexpr (std::is_same_v<T, std::int32_t>)
-                    *p = it->second >= -2148483648.0 && it->second <= 2148483648.0 ? static_cast<std::int32_t>(it->second)
-                                                                                   : 0;
+                    *p = it->second >= -2148483648.0 && it->second <= 2148483648.0
+                             ? static_cast<std::int32_t>(it->second)
+                             : 0;
                 else
                     *p = toFloat(it->second);
             },
@@ -135,4 +136,4 @@ bool ProcessState::known(const std::string& name)
     return false;
 }
 
-} // namespace recorder
+}  // namespace recorder

@@ -25,4 +25,4 @@ struct ProcessState {
     static bool known(const std::string& name);
 };
 
-} // namespace recorder
+}  // namespace recorder

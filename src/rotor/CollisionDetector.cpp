@@ -24,7 +24,7 @@ void weaken(engine::HingeJoint* hinge)
     hinge->setBreakTorque(0.1f);
 }
 
-} // namespace
+}  // namespace
 
 void CollisionDetector::onCollisionEnter(const engine::Collision& hit)
 {

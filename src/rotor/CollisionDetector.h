@@ -9,7 +9,7 @@ class Motor;
 namespace engine {
 class HingeJoint;
 class GameObject;
-} // namespace engine
+}  // namespace engine
 
 class CollisionDetector : public engine::Component {
 public:
@@ -17,12 +17,12 @@ public:
 
     engine::HingeJoint* main_rotor_model_hinge = nullptr;     // scene data
     engine::HingeJoint* main_rotor_collider_hinge = nullptr;  // looked up at a strike
-    static bool collision;                                     // a strike is being handled
+    static bool collision;                                    // a strike is being handled
     engine::GameObject* rotor_model_object = nullptr;
     engine::GameObject* rotor_collider_object = nullptr;
     Motor* motor = nullptr;
-    float timer = 0;                                           // s of handling
-    static bool crash_main_rotor;                              // a strike is pending
+    float timer = 0;               // s of handling
+    static bool crash_main_rotor;  // a strike is pending
 
     void onCollisionEnter(const engine::Collision& collision) override;
     // The rotor hits the ground: logs "Collision main", weakens the hinges so the rotor breaks

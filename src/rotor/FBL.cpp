@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr float cyclicIntegralLimit = 0.25f;   // |errSum_elev|, |errSum_ail| bound, rad
-constexpr float tailIntegralLimit = 0.05f;     // |errSum_rud| bound
-constexpr float integralResetError = 0.01f;    // cyclic |e| below this clears the integral, rad/s
-constexpr float tailStepFactor = 0.1f;         // tail loop time step per physics step
-constexpr float pitchCompGain = 10.0f;         // compensation per change of |Pitch|
-constexpr float storedKpRudScale = 1000.0f;    // kP_rud is stored this much larger
+constexpr float cyclicIntegralLimit = 0.25f;  // |errSum_elev|, |errSum_ail| bound, rad
+constexpr float tailIntegralLimit = 0.05f;    // |errSum_rud| bound
+constexpr float integralResetError = 0.01f;   // cyclic |e| below this clears the integral, rad/s
+constexpr float tailStepFactor = 0.1f;        // tail loop time step per physics step
+constexpr float pitchCompGain = 10.0f;        // compensation per change of |Pitch|
+constexpr float storedKpRudScale = 1000.0f;   // kP_rud is stored this much larger
 
 // Within +-bound; not a number gives 0, so no input keeps the loops' state non-finite.
 float limit(float v, float bound)
@@ -33,8 +33,8 @@ float limit(float v, float bound)
 }
 
 // One cyclic rate loop, as the elevator and aileron loops share it.
-float cyclicLoop(float rotRate, float measured, float deltaTime, float& e, float& last_e, float& errSum,
-                 float& dErr, float kP, float kI, float kD)
+float cyclicLoop(float rotRate, float measured, float deltaTime, float& e, float& last_e, float& errSum, float& dErr,
+                 float kP, float kI, float kD)
 {
     e = rotRate - measured;
     if (!std::isfinite(e))
@@ -49,7 +49,7 @@ float cyclicLoop(float rotRate, float measured, float deltaTime, float& e, float
     return out;
 }
 
-} // namespace
+}  // namespace
 
 void FBL::initialize()
 {
@@ -78,16 +78,15 @@ glm::vec3 FBL::bodyRates() const
 float FBL::getElevTorq(float rotRate, float deltaTime)
 {
     Flip_rate = bodyRates().z;
-    output = cyclicLoop(rotRate, Flip_rate, deltaTime, e_elev, last_e_elev, errSum_elev, dErr_elev, kP_elev,
-                        kI_elev, kD_elev);
+    output = cyclicLoop(rotRate, Flip_rate, deltaTime, e_elev, last_e_elev, errSum_elev, dErr_elev, kP_elev, kI_elev,
+                        kD_elev);
     return output;
 }
 
 float FBL::getAilTorq(float rotRate, float deltaTime)
 {
     Roll_rate = bodyRates().x;
-    output = cyclicLoop(rotRate, Roll_rate, deltaTime, e_ail, last_e_ail, errSum_ail, dErr_ail, kP_ail, kI_ail,
-                        kD_ail);
+    output = cyclicLoop(rotRate, Roll_rate, deltaTime, e_ail, last_e_ail, errSum_ail, dErr_ail, kP_ail, kI_ail, kD_ail);
     return output;
 }
 
@@ -119,15 +118,34 @@ float FBL::getRud(float rotRate, float Pitch, float Cyclic_ail, float Cyclic_ele
 void FBL::resetNonFinite()
 {
     std::string reset;
-    for (auto [name, value] : std::initializer_list<std::pair<const char*, float*>>{
-             {"e_elev", &e_elev}, {"last_e_elev", &last_e_elev}, {"errSum_elev", &errSum_elev},
-             {"dErr_elev", &dErr_elev}, {"kP_elev", &kP_elev}, {"kI_elev", &kI_elev}, {"kD_elev", &kD_elev},
-             {"e_ail", &e_ail}, {"last_e_ail", &last_e_ail}, {"errSum_ail", &errSum_ail}, {"dErr_ail", &dErr_ail},
-             {"kP_ail", &kP_ail}, {"kI_ail", &kI_ail}, {"kD_ail", &kD_ail}, {"autorotation", &autorotation},
-             {"deltaTime", &deltaTime}, {"output", &output}, {"e_rud", &e_rud}, {"last_e_rud", &last_e_rud},
-             {"errSum_rud", &errSum_rud}, {"dErr_rud", &dErr_rud}, {"kP_rud", &kP_rud}, {"kI_rud", &kI_rud},
-             {"kD_rud", &kD_rud}, {"outP_rud", &outP_rud}, {"outI_rud", &outI_rud}, {"outD_rud", &outD_rud},
-             {"output_rud", &output_rud}}) {
+    for (auto [name, value] : std::initializer_list<std::pair<const char*, float*>>{{"e_elev", &e_elev},
+                                                                                    {"last_e_elev", &last_e_elev},
+                                                                                    {"errSum_elev", &errSum_elev},
+                                                                                    {"dErr_elev", &dErr_elev},
+                                                                                    {"kP_elev", &kP_elev},
+                                                                                    {"kI_elev", &kI_elev},
+                                                                                    {"kD_elev", &kD_elev},
+                                                                                    {"e_ail", &e_ail},
+                                                                                    {"last_e_ail", &last_e_ail},
+                                                                                    {"errSum_ail", &errSum_ail},
+                                                                                    {"dErr_ail", &dErr_ail},
+                                                                                    {"kP_ail", &kP_ail},
+                                                                                    {"kI_ail", &kI_ail},
+                                                                                    {"kD_ail", &kD_ail},
+                                                                                    {"autorotation", &autorotation},
+                                                                                    {"deltaTime", &deltaTime},
+                                                                                    {"output", &output},
+                                                                                    {"e_rud", &e_rud},
+                                                                                    {"last_e_rud", &last_e_rud},
+                                                                                    {"errSum_rud", &errSum_rud},
+                                                                                    {"dErr_rud", &dErr_rud},
+                                                                                    {"kP_rud", &kP_rud},
+                                                                                    {"kI_rud", &kI_rud},
+                                                                                    {"kD_rud", &kD_rud},
+                                                                                    {"outP_rud", &outP_rud},
+                                                                                    {"outI_rud", &outI_rud},
+                                                                                    {"outD_rud", &outD_rud},
+                                                                                    {"output_rud", &output_rud}}) {
         if (std::isfinite(*value))
             continue;
         *value = 0.0f;

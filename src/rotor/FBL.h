@@ -57,8 +57,8 @@ public:
     static void resetNonFinite();
 
     std::string heliName;
-    float Flip_rate = 0.0f;                  // last measured rate about body z, rad/s
-    float Roll_rate = 0.0f;                  // last measured rate about body x, rad/s
+    float Flip_rate = 0.0f;  // last measured rate about body z, rad/s
+    float Roll_rate = 0.0f;  // last measured rate about body x, rad/s
     bool collision = false;
     engine::RigidBody* heliCG_rb = nullptr;  // the measured body; none reads as 0 rates
     float Piro_rate = 0.0f;                  // last measured rate about body y, rad/s

@@ -17,7 +17,7 @@ struct HardLandingSettings {
 
 class HardLanding : public engine::Component {
 public:
-    engine::RigidBody* body = nullptr;          // the helicopter body whose sink speed counts
+    engine::RigidBody* body = nullptr;  // the helicopter body whose sink speed counts
     // The main-rotor strike detector to trigger; none: the one on the body's object.
     CollisionDetector* detector = nullptr;
     HardLandingSettings settings;

@@ -16,20 +16,20 @@
 
 namespace {
 
-constexpr float fullTurn = 360.0f;               // degrees
-constexpr float tailGearRatio = 4.0f;            // tail rotor turns per main rotor turn
-constexpr float integralLimit = 200.0f;          // |errSum| bound, rpm*s
-constexpr float integralResetError = 0.01f;      // |e| below this clears the integral, rpm
-constexpr float stoppedRpm = 1.0f;               // below this the rotor counts as stopped
-constexpr float minimumIc = 0.001f;              // replaces a zero Ic
-constexpr float rpmMaxOverSet = 1.2f;            // rpm_max for a profile without one
-constexpr float motorLogStep = 0.1f;             // s
-constexpr float rpmCeiling = 100000.0f;          // no model rotor turns faster; keeps the state finite
-constexpr float smallestIc = 0.0009f;            // the reader's own fallback
-constexpr float largestIc = 0.5f;                // the profile's upper Ic bound
-constexpr float smallestRpmMax = 200.0f;         // the profile's rpm_max range
+constexpr float fullTurn = 360.0f;           // degrees
+constexpr float tailGearRatio = 4.0f;        // tail rotor turns per main rotor turn
+constexpr float integralLimit = 200.0f;      // |errSum| bound, rpm*s
+constexpr float integralResetError = 0.01f;  // |e| below this clears the integral, rpm
+constexpr float stoppedRpm = 1.0f;           // below this the rotor counts as stopped
+constexpr float minimumIc = 0.001f;          // replaces a zero Ic
+constexpr float rpmMaxOverSet = 1.2f;        // rpm_max for a profile without one
+constexpr float motorLogStep = 0.1f;         // s
+constexpr float rpmCeiling = 100000.0f;      // no model rotor turns faster; keeps the state finite
+constexpr float smallestIc = 0.0009f;        // the reader's own fallback
+constexpr float largestIc = 0.5f;            // the profile's upper Ic bound
+constexpr float smallestRpmMax = 200.0f;     // the profile's rpm_max range
 constexpr float largestRpmMax = 8000.0f;
-constexpr float defaultRpmMax = 2600.0f;         // for a stored rpm_max that is not finite
+constexpr float defaultRpmMax = 2600.0f;  // for a stored rpm_max that is not finite
 
 // Brings an angle above 360 back into (0, 360]; 360 itself stays.
 float wrapAngle(float a)
@@ -43,7 +43,7 @@ float wrapAngle(float a)
     return a;
 }
 
-} // namespace
+}  // namespace
 
 void Motor::Init()
 {
@@ -163,10 +163,17 @@ void Motor::closeLogger()
 void Motor::resetNonFinite()
 {
     std::string reset;
-    for (auto [name, value] : std::initializer_list<std::pair<const char*, float*>>{
-             {"e", &e}, {"last_e", &last_e}, {"output", &output}, {"errSum", &errSum}, {"dErr", &dErr},
-             {"kp", &kp}, {"ki", &ki}, {"kd", &kd}, {"rpm_r", &rpm_r}, {"autorotation", &autorotation},
-             {"deltaTime", &deltaTime}}) {
+    for (auto [name, value] : std::initializer_list<std::pair<const char*, float*>>{{"e", &e},
+                                                                                    {"last_e", &last_e},
+                                                                                    {"output", &output},
+                                                                                    {"errSum", &errSum},
+                                                                                    {"dErr", &dErr},
+                                                                                    {"kp", &kp},
+                                                                                    {"ki", &ki},
+                                                                                    {"kd", &kd},
+                                                                                    {"rpm_r", &rpm_r},
+                                                                                    {"autorotation", &autorotation},
+                                                                                    {"deltaTime", &deltaTime}}) {
         if (std::isfinite(*value))
             continue;
         *value = 0.0f;

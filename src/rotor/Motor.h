@@ -62,13 +62,13 @@ public:
     std::unique_ptr<Logger> motorLogger;
     bool enableLogs = false;
     bool closeLogs = false;
-    float Power_m = 0.0f;        // motor power figure
-    float rpm_set = 0.0f;        // governor set speed, rpm; written by the flight step
-    float rpm_max = 2600.0f;     // overspeed limit, rpm
-    float Ic = 0.0009f;          // rotor inertia figure
-    float angle = 0.0f;          // main rotor model phase, degrees
-    float anglet = 0.0f;         // tail rotor model phase, degrees
-    bool collision = false;      // a rotor strike has been reported
+    float Power_m = 0.0f;     // motor power figure
+    float rpm_set = 0.0f;     // governor set speed, rpm; written by the flight step
+    float rpm_max = 2600.0f;  // overspeed limit, rpm
+    float Ic = 0.0009f;       // rotor inertia figure
+    float angle = 0.0f;       // main rotor model phase, degrees
+    float anglet = 0.0f;      // tail rotor model phase, degrees
+    bool collision = false;   // a rotor strike has been reported
     // Scene transforms; any of them may be missing, and is then left alone.
     engine::Transform* rotor_collider = nullptr;  // kept aligned with rotor_model
     engine::Transform* rotor_model = nullptr;     // visible main rotor
@@ -76,18 +76,18 @@ public:
     engine::Transform* trotor_center = nullptr;   // tail rotor hub (not used here)
 
     // Process-wide state.
-    static inline float e = 0.0f;            // speed error of the last step, rpm
-    static inline float last_e = 0.0f;       // speed error of the step before, rpm
-    static inline float output = 0.0f;       // governor output 0..1, times autorotation
-    static inline float errSum = 0.0f;       // error integral, rpm*s, within +-200
-    static inline float dErr = 0.0f;         // error derivative, rpm/s
-    static inline float kp = 0.02f;          // proportional gain, 1/rpm
-    static inline float ki = 0.01f;          // integral gain, 1/(rpm*s)
-    static inline float kd = 0.00005f;       // derivative gain, s/rpm
-    static inline float rpm_r = 0.0f;        // rotor speed, rpm
-    static inline std::int32_t pwm = 0;      // governor output, percent
-    static inline float autorotation = 1.0f; // 1 motor on, 0 motor off
-    static inline float deltaTime = 0.0f;    // last setTime value, s; nothing reads it
+    static inline float e = 0.0f;             // speed error of the last step, rpm
+    static inline float last_e = 0.0f;        // speed error of the step before, rpm
+    static inline float output = 0.0f;        // governor output 0..1, times autorotation
+    static inline float errSum = 0.0f;        // error integral, rpm*s, within +-200
+    static inline float dErr = 0.0f;          // error derivative, rpm/s
+    static inline float kp = 0.02f;           // proportional gain, 1/rpm
+    static inline float ki = 0.01f;           // integral gain, 1/(rpm*s)
+    static inline float kd = 0.00005f;        // derivative gain, s/rpm
+    static inline float rpm_r = 0.0f;         // rotor speed, rpm
+    static inline std::int32_t pwm = 0;       // governor output, percent
+    static inline float autorotation = 1.0f;  // 1 motor on, 0 motor off
+    static inline float deltaTime = 0.0f;     // last setTime value, s; nothing reads it
 
 private:
     void turnRotors(float rpm, float dt);

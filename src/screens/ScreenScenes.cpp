@@ -14,4 +14,4 @@ void registerScreenScenes()
     engine::SceneManager::registerScene("Replays", buildReplaysScreen);
 }
 
-} // namespace app
+}  // namespace app

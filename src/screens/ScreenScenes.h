@@ -19,4 +19,4 @@ void buildFieldChangeScreen(engine::Scene& scene);
 void buildHelpScreen(engine::Scene& scene);
 void buildReplaysScreen(engine::Scene& scene);
 
-} // namespace app
+}  // namespace app

@@ -38,7 +38,8 @@ Text& addTitle(engine::GameObject& parent, const std::string& text, const Placem
     return title;
 }
 
-Text& addHeading(engine::GameObject& parent, const std::string& name, const std::string& text, const Placement& placement)
+Text& addHeading(engine::GameObject& parent, const std::string& name, const std::string& text,
+                 const Placement& placement)
 {
     Text& heading = addLabel(parent, name, text, placement);
     heading.bold = true;
@@ -84,4 +85,4 @@ Toggle& addToggle(engine::GameObject& parent, const std::string& name, const std
     return toggle;
 }
 
-} // namespace app::screens
+}  // namespace app::screens

@@ -16,7 +16,7 @@ class Text;
 class Toggle;
 enum class ContentType;
 enum class HAlign;
-}
+}  // namespace engine::ui
 
 namespace app::screens {
 
@@ -55,4 +55,4 @@ engine::ui::Slider& addBar(engine::GameObject& parent, const std::string& name, 
 engine::ui::Toggle& addToggle(engine::GameObject& parent, const std::string& name, const std::string& label,
                               const engine::ui::Placement& placement);
 
-} // namespace app::screens
+}  // namespace app::screens

@@ -19,4 +19,4 @@ void fitScrollview(engine::ui::RectTransform* rect, engine::Transform* transform
     }
 }
 
-} // namespace screens
+}  // namespace screens

@@ -18,4 +18,4 @@ inline constexpr int scrollviewRaise = 15;              // pixels above the scre
 // Any of the three may be missing; what is there is laid out.
 void fitScrollview(engine::ui::RectTransform* rect, engine::Transform* transform, engine::ui::RectTransform* conv);
 
-} // namespace screens
+}  // namespace screens

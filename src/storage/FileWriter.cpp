@@ -8,7 +8,7 @@
 
 namespace {
 std::error_code lastError() { return {errno, std::system_category()}; }
-} // namespace
+}  // namespace
 
 std::unique_ptr<FileWriter> FileWriter::open(const std::string& path, Mode mode, std::error_code& error)
 {

@@ -21,7 +21,7 @@ public:
     FileWriter& operator=(const FileWriter&) = delete;
 
     std::error_code write(std::string_view text);
-    std::error_code sync();   // to the disk
+    std::error_code sync();  // to the disk
     // Closes the file; a lock taken with lock() stays until unlock() or destruction.
     std::error_code close();
 

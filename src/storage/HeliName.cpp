@@ -27,9 +27,9 @@ std::string readHeliName(LoadPrefs& field)
 {
     std::string name = field.loadString("heliName", defaultHeliName);
     if (!isValidHeliName(name)) {
-        engine::Log::warning("heliName - \"" + name + "\" is not a valid helicopter name (letters, digits, '_' and '-' only, at most " +
-                             std::to_string(maxHeliNameLength) + "); using " +
-                             defaultHeliName);
+        engine::Log::warning("heliName - \"" + name +
+                             "\" is not a valid helicopter name (letters, digits, '_' and '-' only, at most " +
+                             std::to_string(maxHeliNameLength) + "); using " + defaultHeliName);
         return defaultHeliName;
     }
     return name;

@@ -89,7 +89,7 @@ std::string decodeText(const std::string& bytes)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 LoadPrefs::LoadPrefs(const std::string& fileName_) : fileName(fileName_) { initialize(); }
 

@@ -43,7 +43,7 @@ bool isTemporaryOf(const std::string& name, const std::string& targetName)
 
 std::string describe(const std::string& path, const std::string& description) { return path + ": " + description; }
 
-} // namespace
+}  // namespace
 
 SavePrefs::SavePrefs(const std::string& fileName_) : fileName(fileName_) { initialize(); }
 

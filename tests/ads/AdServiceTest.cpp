@@ -25,7 +25,7 @@ ads::AdSettings with(std::string gameId, bool testMode, float readyDelay, float 
 
 class SettingsFile : public AdsTest, public ::testing::WithParamInterface<SettingsCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(SettingsFile, ReadsEveryKeyAndFallsBackOnBadValues)
 {
@@ -45,15 +45,15 @@ TEST_P(SettingsFile, ReadsEveryKeyAndFallsBackOnBadValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFile,
-    ::testing::Values(
-        SettingsCase{"missing", nullptr, ads::AdSettings{}, false},
-        SettingsCase{"every_key",
-                     "gameId=1234567\ntestMode=False\nreadyDelay=0.5\nvideoLength=30\nskipAfter=3\n"
-                     "placements=not_a_video\n",
-                     with("1234567", false, 0.5f, 30.0f, 3.0f, PlacementMode::NotAVideo), false},
-        SettingsCase{"never_ready", "placements=never_ready\n",
-                     with("helisim-local", true, 2.0f, 15.0f, 5.0f, PlacementMode::NeverReady), false},
-        SettingsCase{"bad_values", "readyDelay=-1\nvideoLength=abc\nplacements=sometimes\n", ads::AdSettings{}, true}),
+    ::testing::Values(SettingsCase{"missing", nullptr, ads::AdSettings{}, false},
+                      SettingsCase{"every_key",
+                                   "gameId=1234567\ntestMode=False\nreadyDelay=0.5\nvideoLength=30\nskipAfter=3\n"
+                                   "placements=not_a_video\n",
+                                   with("1234567", false, 0.5f, 30.0f, 3.0f, PlacementMode::NotAVideo), false},
+                      SettingsCase{"never_ready", "placements=never_ready\n",
+                                   with("helisim-local", true, 2.0f, 15.0f, 5.0f, PlacementMode::NeverReady), false},
+                      SettingsCase{"bad_values", "readyDelay=-1\nvideoLength=abc\nplacements=sometimes\n",
+                                   ads::AdSettings{}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, SidesGetReadyAfterTheDelayEachOnItsOwn)

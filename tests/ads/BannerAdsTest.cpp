@@ -19,7 +19,7 @@ struct TimelineCase {
 
 class BannerTimeline : public AdsTest, public ::testing::WithParamInterface<TimelineCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(BannerTimeline, ShowsAtFirstReadyFrameHidesAfter30AndReturnsEvery120)
 {
@@ -40,8 +40,8 @@ TEST_P(BannerTimeline, ShowsAtFirstReadyFrameHidesAfter30AndReturnsEvery120)
     }
 
     double first = readyDelay + dt;
-    std::vector<Change> expected{{first, true}, {first + 30, false}, {first + 120, true},
-                                 {first + 150, false}, {first + 240, true}};
+    std::vector<Change> expected{
+        {first, true}, {first + 30, false}, {first + 120, true}, {first + 150, false}, {first + 240, true}};
     ASSERT_EQ(changes.size(), expected.size());
     EXPECT_LE(changes[0].at, first + dt + 0.001);  // float sums may need one more frame
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -54,7 +54,8 @@ TEST_P(BannerTimeline, ShowsAtFirstReadyFrameHidesAfter30AndReturnsEvery120)
     EXPECT_TRUE(log.contains("Banner_start"));
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadyDelays, BannerTimeline, ::testing::Values(TimelineCase{0.0f, 0.0}, TimelineCase{2.5f, 1.0}));
+INSTANTIATE_TEST_SUITE_P(ReadyDelays, BannerTimeline,
+                         ::testing::Values(TimelineCase{0.0f, 0.0}, TimelineCase{2.5f, 1.0}));
 
 TEST_F(AdsTest, BannerIsHiddenWhenTheComponentIsDestroyed)
 {

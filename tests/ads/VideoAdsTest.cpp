@@ -29,7 +29,7 @@ void writeTimer(float counter)
     prefs.close();
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(AdsTest, FinishedVideoRearmsAndTheNextComes300sAfterThePreviousRequest)
 {
@@ -60,7 +60,7 @@ struct DisarmCase {
 
 class VideoDisarm : public AdsTest, public ::testing::WithParamInterface<DisarmCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(VideoDisarm, SkippedOrFailedVideoLeavesTheComponentUnarmed)
 {
@@ -130,9 +130,8 @@ protected:
     void SetUp() override
     {
         AdsTest::SetUp();
-        engine::SceneManager::registerScene("Main_menu", [](engine::Scene& s) {
-            s.createObject("Menu")->addComponent<MenuTimerWriter>();
-        });
+        engine::SceneManager::registerScene(
+            "Main_menu", [](engine::Scene& s) { s.createObject("Menu")->addComponent<MenuTimerWriter>(); });
         engine::SceneManager::registerScene("Field", [](engine::Scene& s) {
             auto* o = s.createObject("Heli");
             o->addComponent<FlightTimerWriter>();
@@ -169,7 +168,7 @@ protected:
     engine::Application app;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ScreensTest, CountAddsUpAcrossFlightRestarts)
 {
@@ -204,7 +203,7 @@ struct IdleCase {
 
 class IdleService : public AdsTest, public ::testing::WithParamInterface<IdleCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(IdleService, ShowsNothingAndAsksOncePerFramePerComponent)
 {
@@ -231,8 +230,8 @@ TEST_P(IdleService, ShowsNothingAndAsksOncePerFramePerComponent)
 
 INSTANTIATE_TEST_SUITE_P(Cases, IdleService,
                          ::testing::Values(IdleCase{"never_ready", ads::PlacementMode::NeverReady, true, 2},
-                                           IdleCase{"content_side_never_initialised", ads::PlacementMode::Ready,
-                                                    false, 1}),
+                                           IdleCase{"content_side_never_initialised", ads::PlacementMode::Ready, false,
+                                                    1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -245,7 +244,7 @@ struct NoVideoCase {
 
 class NoVideo : public AdsTest, public ::testing::WithParamInterface<NoVideoCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(NoVideo, RearmsAndRetriesOncePerFrame)
 {

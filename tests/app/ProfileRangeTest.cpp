@@ -45,8 +45,9 @@ int firstBadFrame(int frames)
         app::TraceSample s;
         if (!app::sampleFlight(s))
             continue;
-        const float values[] = {s.x, s.y, s.z, s.heading, s.pitch, s.roll, s.vx, s.vy, s.vz, s.rpm, s.rpm_set,
-                                Motor::rpm_r, Motor::errSum, Motor::output, FBL::output_rud, FBL::errSum_rud};
+        const float values[] = {
+            s.x,   s.y,       s.z,          s.heading,     s.pitch,       s.roll,          s.vx,           s.vy, s.vz,
+            s.rpm, s.rpm_set, Motor::rpm_r, Motor::errSum, Motor::output, FBL::output_rud, FBL::errSum_rud};
         for (float v : values)
             if (!std::isfinite(v))
                 return k;
@@ -125,7 +126,8 @@ TEST_F(ProfileRange, EveryValueAtTheEndsOfItsRangeFliesFinite)
 
 TEST_F(ProfileRange, ExtremeGainsAndReverseFactorsFlyFinite)
 {
-    dir.write("settings/Helis/Logo600_FBL.txt", "kI_rud=1E+30\nkP_rud=-1E+30\nkI_cyclic=1E+38\nkP_elev=NaN\nkP_ail=-1\n");
+    dir.write("settings/Helis/Logo600_FBL.txt",
+              "kI_rud=1E+30\nkP_rud=-1E+30\nkI_cyclic=1E+38\nkP_elev=NaN\nkP_ail=-1\n");
     dir.write("settings/userPrefs.txt", "rev_t=1E+30\nrev_p=-1E+30\nrev_a=1E+30\nrev_e=-7\nrev_r=3\n");
     EXPECT_EQ(firstBadFrame(240), -1);
 }
@@ -139,4 +141,4 @@ TEST_F(ProfileRange, ARunawayRotorSpeedDoesNotOutliveItsFlight)
     EXPECT_EQ(firstBadFrame(60), -1);
 }
 
-} // namespace
+}  // namespace

@@ -49,7 +49,7 @@ std::vector<MeshRenderer*> renderersOf(const Scene& scene)
     return all;
 }
 
-} // namespace
+}  // namespace
 
 TEST(HeliModels, SizesAxesAndRotorPartsAsTheFlightSceneExpects)
 {
@@ -78,11 +78,13 @@ TEST(HeliModels, SizesAxesAndRotorPartsAsTheFlightSceneExpects)
         Bounds all = worldBounds(*holder, [&](const MeshRenderer& r) { return r.material != v.mainDiscMaterial; });
         Bounds airframe = worldBounds(*v.body);
         float hubX = v.tailRotorHub->transform().position().x;
-        float length = std::max(airframe.max.x, hubX + v.tailRotorRadius) - std::min(airframe.min.x, hubX - v.tailRotorRadius);
+        float length =
+            std::max(airframe.max.x, hubX + v.tailRotorRadius) - std::min(airframe.min.x, hubX - v.tailRotorRadius);
         EXPECT_NEAR(length, c.length, c.length * 0.06f);
         EXPECT_NEAR(all.min.y, -v.skidDepth, 1e-3f);
         EXPECT_NEAR(2.0f * v.mainRotorRadius, c.rotorDiameter, 0.01f);
-        Bounds disc = worldBounds(*v.mainRotor, [&](const MeshRenderer& r) { return r.material == v.mainDiscMaterial; });
+        Bounds disc =
+            worldBounds(*v.mainRotor, [&](const MeshRenderer& r) { return r.material == v.mainDiscMaterial; });
         EXPECT_NEAR(disc.size().x, c.rotorDiameter, 0.01f);
 
         // Nose direction: the canopy lies forward of the shaft, the tail rotor behind it.

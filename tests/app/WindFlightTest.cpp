@@ -9,8 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
-#include "engine/ui/Text.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Text.h"
 #include "flight/Heli_physics.h"
 #include "flight/WindModel.h"
 #include "presentation/Windsock.h"
@@ -197,11 +197,12 @@ TEST_F(WindFlight, HoverNeedsCyclicIntoTheWindAndDriftsDownwindWhenReleased)
             const float intoWind = glm::degrees(std::asin(glm::dot(windTilt - calmTilt, -downwind)));
             EXPECT_GT(intoWind, 1.0f);
             EXPECT_LT(glm::length(glm::vec2(one.flight()->transform().position().x - held.x,
-                                            one.flight()->transform().position().z - held.z)), 8.0f)
+                                            one.flight()->transform().position().z - held.z)),
+                      8.0f)
                 << "held near where it hovered";
         }
         EXPECT_GT(drift[1] - drift[0], 5.0f) << "downwind, metres in 5 s";
     }
 }
 
-} // namespace
+}  // namespace

@@ -72,7 +72,7 @@ protected:
     int underClicks = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AdOverlayTest, BannerDrawsAtTheBottomCentreOnlyWhileShown)
 {

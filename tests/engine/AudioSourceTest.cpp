@@ -11,7 +11,7 @@ namespace {
 
 AudioClipPtr tone() { return AudioClip::make("tone", std::vector<float>(480, 0.25f), 48000); }
 
-} // namespace
+}  // namespace
 
 TEST(AudioSource, PlaysOnAwakeOnlyWithAClipAndTheFlagSet)
 {
@@ -37,11 +37,11 @@ TEST(AudioSource, CountsRestartsSoTheBackendCanReplay)
 {
     Scene scene("s");
     auto* source = scene.createObject("motor")->addComponent<AudioSource>();
-    EXPECT_FALSE(source->isPlaying()); // woke at once, before it had a clip
+    EXPECT_FALSE(source->isPlaying());  // woke at once, before it had a clip
     source->clip = tone();
     source->play();
     auto first = source->playCount();
-    source->play(); // restart while playing
+    source->play();  // restart while playing
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->playCount(), first + 1);
     source->stop();

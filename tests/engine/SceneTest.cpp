@@ -35,7 +35,7 @@ void buildOne(Scene& scene)
     r->id = scene.name();
 }
 
-} // namespace
+}  // namespace
 
 TEST(Scene, LifecycleOrderAndDeferredLoad)
 {
@@ -104,7 +104,8 @@ TEST(Scene, WaitingComponentStartsOnceWhatHeldItBackChanges)
          [](GameObject& o, Component&, GameObject&) { o.setActive(true); }},
         {"component disabled", [](GameObject&, Component& c, GameObject&) { c.setEnabled(false); },
          [](GameObject&, Component& c, GameObject&) { c.setEnabled(true); }},
-        {"under an inactive parent", [](GameObject& o, Component&, GameObject& p) { o.transform().setParent(&p.transform()); },
+        {"under an inactive parent",
+         [](GameObject& o, Component&, GameObject& p) { o.transform().setParent(&p.transform()); },
          [](GameObject& o, Component&, GameObject&) { o.transform().setParent(nullptr); }},
     };
     for (const Case& c : cases) {
@@ -131,7 +132,7 @@ TEST(Transform, LeftHandedConventions)
     Scene scene("s");
     auto& t = scene.createObject("o")->transform();
     t.setEulerAngles({0, 90, 0});
-    EXPECT_NEAR(t.forward().x, 1.0f, 1e-6f); // positive yaw turns the nose right
+    EXPECT_NEAR(t.forward().x, 1.0f, 1e-6f);  // positive yaw turns the nose right
     t.setEulerAngles({30, 40, 50});
     glm::vec3 e = t.eulerAngles();
     EXPECT_NEAR(e.x, 30, 1e-3);
@@ -145,7 +146,7 @@ TEST(Transform, LeftHandedConventions)
     auto& child = scene.createObject("c", &t.gameObject())->transform();
     child.setLocalPosition({0, 0, 2});
     EXPECT_NEAR(child.position().x, 2.0f, 1e-5f);
-    t.rotateAround({0, 0, 0}, {0, 1, 0}, 90); // now facing -z
+    t.rotateAround({0, 0, 0}, {0, 1, 0}, 90);  // now facing -z
     EXPECT_NEAR(t.forward().z, -1.0f, 1e-5f);
     EXPECT_NEAR(child.position().z, -2.0f, 1e-5f);
 }
@@ -153,15 +154,32 @@ TEST(Transform, LeftHandedConventions)
 // Kept matrices are exactly those made afresh from the local values, whatever changed.
 TEST(Transform, KeptMatricesFollowEveryChange)
 {
-    using Change = void (*)(Transform& root, Transform& mid, Transform& leaf);
+    using Change = void (*)(Transform & root, Transform & mid, Transform & leaf);
     const std::pair<const char*, Change> changes[] = {
-        {"leaf local position", [](Transform&, Transform&, Transform& l) { l.setLocalPosition({0.3f, -1, 2}); }},
-        {"mid local rotation", [](Transform&, Transform& m, Transform&) { m.setLocalRotation(glm::quat(0.9f, 0.1f, 0.3f, 0.2f)); }},
-        {"mid local scale", [](Transform&, Transform& m, Transform&) { m.setLocalScale({2, 1, 0.5f}); }},
-        {"leaf local euler", [](Transform&, Transform&, Transform& l) { l.setLocalEulerAngles({10, 20, 30}); }},
-        {"leaf world position", [](Transform&, Transform&, Transform& l) { l.setPosition({4, 5, 6}); }},
-        {"mid world rotation", [](Transform&, Transform& m, Transform&) { m.setRotation(glm::quat(0.7f, 0.7f, 0, 0)); }},
-        {"root turned", [](Transform& r, Transform&, Transform&) { r.rotateAround({1, 0, 0}, {0, 1, 0}, 33); }},
+        {"leaf local position",
+         [](Transform&, Transform&, Transform& l) {
+             l.setLocalPosition({0.3f, -1, 2});
+         }},
+        {"mid local rotation",
+         [](Transform&, Transform& m, Transform&) { m.setLocalRotation(glm::quat(0.9f, 0.1f, 0.3f, 0.2f)); }},
+        {"mid local scale",
+         [](Transform&, Transform& m, Transform&) {
+             m.setLocalScale({2, 1, 0.5f});
+         }},
+        {"leaf local euler",
+         [](Transform&, Transform&, Transform& l) {
+             l.setLocalEulerAngles({10, 20, 30});
+         }},
+        {"leaf world position",
+         [](Transform&, Transform&, Transform& l) {
+             l.setPosition({4, 5, 6});
+         }},
+        {"mid world rotation",
+         [](Transform&, Transform& m, Transform&) { m.setRotation(glm::quat(0.7f, 0.7f, 0, 0)); }},
+        {"root turned",
+         [](Transform& r, Transform&, Transform&) {
+             r.rotateAround({1, 0, 0}, {0, 1, 0}, 33);
+         }},
         {"leaf moved to the root", [](Transform& r, Transform&, Transform& l) { l.setParent(&r); }},
     };
     for (const auto& [name, change] : changes) {

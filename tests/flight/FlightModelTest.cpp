@@ -133,7 +133,7 @@ TEST_F(FlightModel, TransmitterAxesAreOffsetScaledClampedAndShaped)
 
 TEST_F(FlightModel, ThrottleEqualToTheNormalThresholdKeepsTheMode)
 {
-    setAxis("Axis_5", 0.0f); // thr 50
+    setAxis("Axis_5", 0.0f);  // thr 50
     hp->profile.thr_norm = 50;
     hp->stickInput();
     EXPECT_EQ(Heli_physics::thr, 50);
@@ -271,7 +271,7 @@ TEST_F(FlightModel, SoundLevels)
     EXPECT_FLOAT_EQ(hp->audioS->pitch, 0.9f);
     EXPECT_FLOAT_EQ(hp->audioS->volume, 0.5f * 0.8f);
     EXPECT_FLOAT_EQ(hp->audioBlade->volume, 0.0f);
-    hp->distanceLog10 = -INFINITY; // at the world origin
+    hp->distanceLog10 = -INFINITY;  // at the world origin
     hp->vel_Lift = 8.2f;
     hp->sound();
     EXPECT_FLOAT_EQ(hp->audioS->volume, 0.8f);
@@ -304,4 +304,4 @@ TEST_F(FlightModel, LoggedTorquesAreTruncatedTowardZero)
     EXPECT_EQ(last.substr(last.find(';') + 1, 4), "0;0;") << last;
 }
 
-} // namespace
+}  // namespace

@@ -31,16 +31,36 @@ protected:
 TEST_F(HeliProfileTest, KeyTableMatchesBuiltInDefaults)
 {
     const std::pair<const char*, float> expected[] = {
-        {"mblade_length", 600},     {"mblade_width", 55},         {"tblade_length", 90},
-        {"tblade_width", 20},       {"Ic", 0.02f},                {"mass", 3.8f},
-        {"Power_m", 2400},          {"lift_factor", 0.7f},        {"Flip_rate_deg", 200},
-        {"Roll_rate_deg", 200},     {"Piro_rate_deg", 450},       {"Power_0_factor", 0.8f},
-        {"Power_cyclic_factor", 1.4f}, {"Power_pitch_factor", 1.2f}, {"Power_tail_factor", 0.8f},
-        {"Power_oversp_factor", 2.2f}, {"Coef_drag_front", 1.45f},   {"Coef_drag_side", 1.35f},
-        {"Coef_drag_bottom", 0.82f}, {"Coef_onc_stream", 1.3f},   {"thr_norm", 20},
-        {"thr_idle1", 60},          {"thr_idle2", 80},            {"rpm_max", 2600},
-        {"rpm_norm", 1700},         {"rpm_idle1", 2000},          {"rpm_idle2", 2300},
-        {"motor_vol", 0.8f},        {"pitch_vol", 1},             {"cyclic_vol", 1},
+        {"mblade_length", 600},
+        {"mblade_width", 55},
+        {"tblade_length", 90},
+        {"tblade_width", 20},
+        {"Ic", 0.02f},
+        {"mass", 3.8f},
+        {"Power_m", 2400},
+        {"lift_factor", 0.7f},
+        {"Flip_rate_deg", 200},
+        {"Roll_rate_deg", 200},
+        {"Piro_rate_deg", 450},
+        {"Power_0_factor", 0.8f},
+        {"Power_cyclic_factor", 1.4f},
+        {"Power_pitch_factor", 1.2f},
+        {"Power_tail_factor", 0.8f},
+        {"Power_oversp_factor", 2.2f},
+        {"Coef_drag_front", 1.45f},
+        {"Coef_drag_side", 1.35f},
+        {"Coef_drag_bottom", 0.82f},
+        {"Coef_onc_stream", 1.3f},
+        {"thr_norm", 20},
+        {"thr_idle1", 60},
+        {"thr_idle2", 80},
+        {"rpm_max", 2600},
+        {"rpm_norm", 1700},
+        {"rpm_idle1", 2000},
+        {"rpm_idle2", 2300},
+        {"motor_vol", 0.8f},
+        {"pitch_vol", 1},
+        {"cyclic_vol", 1},
         {"tail_vol", 0.9f},
     };
     const auto& keys = HeliProfile::keys();
@@ -124,4 +144,4 @@ TEST_F(HeliProfileTest, GyroGainsFallbacksAndOrder)
               "kI_rud=60\nkP_rud=80\nkI_cyclic=1.5\nkP_elev=0.25\nkP_ail=0.13\n");
 }
 
-} // namespace
+}  // namespace

@@ -53,10 +53,10 @@ TEST(WindModel, LevelsHaveTheIntensitiesAndScaleLengthsOfTheStandard)
         float height;  // m
         float sigmaU, sigmaW, lengthU, lengthW;
     };
-    for (const Case& c : {Case{Turbulence::Light, 1.0f, 1.516f, 0.7717f, 23.07f, 3.048f},
-                          Case{Turbulence::Moderate, 3.0f, 3.032f, 1.543f, 23.07f, 3.048f},
-                          Case{Turbulence::Severe, 30.48f, 3.972f, 2.315f, 153.9f, 30.48f},
-                          Case{Turbulence::None, 3.0f, 0, 0, 0, 0}}) {
+    for (const Case& c :
+         {Case{Turbulence::Light, 1.0f, 1.516f, 0.7717f, 23.07f, 3.048f},
+          Case{Turbulence::Moderate, 3.0f, 3.032f, 1.543f, 23.07f, 3.048f},
+          Case{Turbulence::Severe, 30.48f, 3.972f, 2.315f, 153.9f, 30.48f}, Case{Turbulence::None, 3.0f, 0, 0, 0, 0}}) {
         SCOPED_TRACE(turbulenceName(c.level));
         const WindModel::Intensity i = WindModel::intensity(c.level, c.height);
         EXPECT_NEAR(i.sigmaU, c.sigmaU, 0.005f * c.sigmaU + 1e-6f);
@@ -97,4 +97,4 @@ TEST(WindModel, TheConditionsRepeatTheGusts)
     EXPECT_FALSE(model.active());
 }
 
-} // namespace
+}  // namespace

@@ -83,7 +83,8 @@ TEST_F(LogHandlerTest, OpensOnlyARegularFileAndNeverFollowsALink)
     } cases[] = {
         {"link", [](const fs::path& at, const fs::path& data) { fs::create_symlink(data / "outside.txt", at); },
          "it is a symbolic link; the runtime log is not written"},
-        {"dangling link", [](const fs::path& at, const fs::path& data) { fs::create_symlink(data / "nowhere.txt", at); },
+        {"dangling link",
+         [](const fs::path& at, const fs::path& data) { fs::create_symlink(data / "nowhere.txt", at); },
          "it is a symbolic link; the runtime log is not written"},
         {"fifo", [](const fs::path& at, const fs::path&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
          "it is not a regular file; the runtime log is not written"},
@@ -138,4 +139,4 @@ TEST_F(LogHandlerTest, FailedWriteIsReportedOnceWithoutRecursion)
     EXPECT_EQ(child.countContaining("runtime log " + dir.file("Runtime_Logs/GameLog.txt")), 1);
 }
 
-} // namespace
+}  // namespace

@@ -34,10 +34,10 @@ TEST_F(LoggerTest, EmptiesOldTableAndWritesHeaderAndRows)
     logger.saveLog("rpm_r", 2034.0f);
     logger.saveLog("e", 0.5f);
     logger.writeCycle();
-    logger.saveLog("e", 0.25f);     // replaces the value, keeps the column
-    logger.saveLog("late", 7.0f);   // a column in rows only
+    logger.saveLog("e", 0.25f);    // replaces the value, keeps the column
+    logger.saveLog("late", 7.0f);  // a column in rows only
     logger.writeCycle();
-    logger.writeCycle();            // the last values repeat
+    logger.writeCycle();  // the last values repeat
     logger.flush();
     EXPECT_EQ(dir.read("Logs/MotorLogger.txt"), "rpm_r;e;\n2034;0.5;\n2034;0.25;7;\n2034;0.25;7;\n");
 }
@@ -134,9 +134,9 @@ TEST_F(LoggerTest, RowsReachTheFileWholeInFewWrites)
 {
     struct Case {
         int columns;
-        float logStep;          // s; the fixed step is 0.02 s
+        float logStep;  // s; the fixed step is 0.02 s
         int leastRowsPerWrite;
-        int mostRowsWaiting;    // rows made and not yet in the file, at any moment
+        int mostRowsWaiting;  // rows made and not yet in the file, at any moment
     };
     // 1 column: a second of rows (50, 51 with the float sum's rounding) is far below 4 KiB;
     // 40 columns of about 10 bytes: 4 KiB is 11 rows, long before a second; rows 2.5 s apart
@@ -181,4 +181,4 @@ TEST_F(LoggerTest, RowsReachTheFileWholeInFewWrites)
     }
 }
 
-} // namespace
+}  // namespace

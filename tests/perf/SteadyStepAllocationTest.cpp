@@ -25,7 +25,7 @@ void count()
         ++allocations;
 }
 
-} // namespace
+}  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer owns the C allocator: operator new alone is counted.
@@ -50,7 +50,7 @@ void* allocateAligned(std::size_t size, std::align_val_t align)
     throw std::bad_alloc();
 }
 
-} // namespace
+}  // namespace
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
@@ -183,4 +183,4 @@ TEST_F(SteadyFlight, WritesTelemetryRowsWithoutAllocating)
     EXPECT_GT(dir.read("Logs/heliLogger.txt").size(), 10000u);
 }
 
-} // namespace
+}  // namespace

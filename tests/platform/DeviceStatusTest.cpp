@@ -14,7 +14,6 @@
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "platform/SdlInput.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -22,11 +21,12 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiOps.h"
 #include "flight/Heli_physics.h"
+#include "platform/SdlInput.h"
 #include "radio/SquareJoystick.h"
-#include "screens/field/DeviceStatusLine.h"
-#include "screens/transmitter/Transmitter.h"
 #include "rotor/CollisionDetector.h"
 #include "rotor/Motor.h"
+#include "screens/field/DeviceStatusLine.h"
+#include "screens/transmitter/Transmitter.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -98,7 +98,7 @@ protected:
     std::string previousDriver;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DeviceStatus, BothScreensNameThePluggedDevicesLive)
 {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "app/HeadlessSim.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/Scene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
-#include "platform/OpenALAudio.h"
 #include "flight/Heli_physics.h"
+#include "platform/OpenALAudio.h"
 #include "presentation/HeliSounds.h"
 #include "rotor/CollisionDetector.h"
 #include "rotor/Motor.h"
@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int rate = 48000;       // Hz
-constexpr int startUp = 2048;     // samples the mixer needs to settle
-constexpr int measured = 96000;   // samples of each measurement: 2 s
+constexpr int rate = 48000;      // Hz
+constexpr int startUp = 2048;    // samples the mixer needs to settle
+constexpr int measured = 96000;  // samples of each measurement: 2 s
 constexpr float frame = 1.0f / 60.0f;
 
 double levelDb(const std::vector<float>& s)
@@ -86,8 +86,7 @@ double strongestLine(const std::vector<float>& s, double lo, double hi)
     for (std::size_t i = best; i + 1 < p.size() && double(i) * bin <= hi; ++i)
         if (p[i] > p[best])
             best = i;
-    const double a = std::log(p[best - 1] + 1e-300), b = std::log(p[best] + 1e-300),
-                 c = std::log(p[best + 1] + 1e-300);
+    const double a = std::log(p[best - 1] + 1e-300), b = std::log(p[best] + 1e-300), c = std::log(p[best + 1] + 1e-300);
     const double bend = a - 2.0 * b + c;
     return (double(best) + (bend < 0 ? 0.5 * (a - c) / bend : 0.0)) * bin;
 }
@@ -153,14 +152,11 @@ protected:
         double motor, blade, cyclic, tail;
         double rotor() const
         {
-            return 10.0 * std::log10(std::pow(10.0, blade / 10) + std::pow(10.0, cyclic / 10) +
-                                     std::pow(10.0, tail / 10));
+            return 10.0 *
+                   std::log10(std::pow(10.0, blade / 10) + std::pow(10.0, cyclic / 10) + std::pow(10.0, tail / 10));
         }
     };
-    Levels levels()
-    {
-        return {levelDb(listen(0)), levelDb(listen(1)), levelDb(listen(2)), levelDb(listen(3))};
-    }
+    Levels levels() { return {levelDb(listen(0)), levelDb(listen(1)), levelDb(listen(2)), levelDb(listen(3))}; }
 
     app::HeadlessSim sim;
     std::unique_ptr<engine::OpenALAudio> audio;
@@ -220,10 +216,10 @@ TEST_F(FlightSound, TheRotorIsHeardNearTheMotorAtAHoverAndOverItUnderLoad)
 
     // The figures, in the test report (--gtest_output=xml).
     for (auto [name, l, mix] : {std::tuple{"hover", hover, hoverMix}, std::tuple{"load", load, loadMix}})
-        RecordProperty(std::string("levels_") + name,
-                       "motor " + std::to_string(l.motor) + " blade " + std::to_string(l.blade) + " cyclic " +
-                           std::to_string(l.cyclic) + " tail " + std::to_string(l.tail) + " mix " +
-                           std::to_string(mix) + " dBFS");
+        RecordProperty(std::string("levels_") + name, "motor " + std::to_string(l.motor) + " blade " +
+                                                          std::to_string(l.blade) + " cyclic " +
+                                                          std::to_string(l.cyclic) + " tail " + std::to_string(l.tail) +
+                                                          " mix " + std::to_string(mix) + " dBFS");
     EXPECT_NEAR(hover.rotor(), hover.motor, 6.0) << "blade " << hover.blade << ", motor " << hover.motor;
     EXPECT_GT(hover.blade, hover.motor - 6.0);
     EXPECT_GT(load.rotor(), load.motor + 3.0) << "blade " << load.blade << ", motor " << load.motor;
@@ -277,4 +273,4 @@ TEST_F(FlightSound, APassingHelicopterRisesThenFalls)
     }
 }
 
-} // namespace
+}  // namespace

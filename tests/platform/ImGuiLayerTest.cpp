@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <set>
 
 #include <SDL.h>
@@ -10,8 +10,6 @@
 
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
-#include "platform/Frontend.h"
-#include "platform/ImGuiLayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -23,6 +21,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiOps.h"
+#include "platform/Frontend.h"
+#include "platform/ImGuiLayer.h"
 #include "radio/SquareJoystick.h"
 
 using namespace engine;
@@ -62,8 +62,11 @@ void buildSample(Scene& scene)
     title.fontSize = 56;
     title.alignment = HAlign::Center;
 
-    const char* buttons[][2] = {{"Star_sim", "Fly"}, {"Transmitter", "Transmitter"}, {"Heli_Settings", "Helicopter"},
-                                {"Field_change", "Field"}, {"Exit", "Exit"}};
+    const char* buttons[][2] = {{"Star_sim", "Fly"},
+                                {"Transmitter", "Transmitter"},
+                                {"Heli_Settings", "Helicopter"},
+                                {"Field_change", "Field"},
+                                {"Exit", "Exit"}};
     for (int i = 0; i < 5; ++i) {
         auto& b = addWidget<Button>(canvas, buttons[i][0], {Anchor::TopLeft, {60, -120.0f - i * 68.0f}, {320, 56}});
         b.label = buttons[i][1];
@@ -94,8 +97,8 @@ void buildSample(Scene& scene)
     note.wrap = true;
     note.color = {0.75f, 0.8f, 0.86f, 1};
 
-    ScrollView& list = addScrollView(canvas, "list", {Anchor::TopRight, {-40, -470}, {520, 200}},
-                                     ContentLayout::VerticalList);
+    ScrollView& list =
+        addScrollView(canvas, "list", {Anchor::TopRight, {-40, -470}, {520, 200}}, ContentLayout::VerticalList);
     list.color = {0.12f, 0.15f, 0.19f, 0.94f};
     for (int i = 0; i < 8; ++i) {
         GameObject& row = createUiObject(list.contentRect()->gameObject(), "row" + std::to_string(i),
@@ -194,7 +197,7 @@ std::filesystem::path shotPath(const std::string& name)
     return p / name;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ImGuiLayerTest, SampleCanvasScreenshots)
 {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -16,8 +16,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int rate = 48000;   // Hz
-constexpr int startUp = 2048; // samples the mixer needs before its output settles
+constexpr int rate = 48000;    // Hz
+constexpr int startUp = 2048;  // samples the mixer needs before its output settles
 
 AudioClipPtr sine(double hz, double seconds = 1.0, float amplitude = 0.5f)
 {
@@ -85,7 +85,7 @@ protected:
     std::unique_ptr<OpenALAudio> audio;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LoopbackTest, PitchScalesThePlaybackRate)
 {
@@ -182,7 +182,7 @@ TEST_F(LoopbackTest, ChangingTheClipPlaysTheNewOne)
     play();
     source->clip = sine(880.0);
     EXPECT_NEAR(frequency(play()), 880.0, 0.5);
-    EXPECT_EQ(audio->bufferCount(), 1u); // the 440 Hz clip is gone, and so is its buffer
+    EXPECT_EQ(audio->bufferCount(), 1u);  // the 440 Hz clip is gone, and so is its buffer
 }
 
 TEST_F(LoopbackTest, DestroyedSourcesAndReplacedScenesAreReleased)
@@ -225,7 +225,7 @@ TEST(OpenALAudio, ADeviceThatFailsToOpenWarnsOnceAndRunsSilently)
 {
     testsupport::LogCapture log;
     OpenALAudio audio("no such sound device", {});
-    EXPECT_TRUE(audio.init()); // the layer stays, silent
+    EXPECT_TRUE(audio.init());  // the layer stays, silent
     EXPECT_FALSE(audio.hasDevice());
 
     Scene scene("Field");
@@ -259,7 +259,7 @@ TEST(OpenALAudio, AsALayerItFollowsTheActiveScene)
     });
     SceneManager::registerScene("Main_menu", [](Scene&) {});
 
-    OpenALAudio audio; // the default device (the null driver in test runs)
+    OpenALAudio audio;  // the default device (the null driver in test runs)
     ASSERT_TRUE(audio.init());
     ASSERT_TRUE(audio.hasDevice()) << "no warning expected: " << log.entries().size();
     SceneManager::loadNow("Field");

@@ -146,7 +146,7 @@ protected:
 
 OffscreenRenderer* Render::renderer = nullptr;
 
-} // namespace
+}  // namespace
 
 TEST_F(Render, EachFieldWithEachHelicopterMakesAPicture)
 {
@@ -178,9 +178,8 @@ TEST_F(Render, FlightSceneShowsTheChosenFieldAndHelicopter)
         for (int heli = 0; heli < 2; ++heli) {
             const char* name = heli ? "Goblin380" : "Logo600";
             SCOPED_TRACE(std::string("field ") + std::to_string(field) + " " + name);
-            dir.write("settings/Field.txt", std::string("field_1=") + (field == 1 ? "True" : "False") +
-                                                "\nfield_2=" + (field == 2 ? "True" : "False") +
-                                                "\nheliName=" + name + "\n");
+            dir.write("settings/Field.txt", std::string("field_1=") + (field == 1 ? "True" : "False") + "\nfield_2=" +
+                                                (field == 2 ? "True" : "False") + "\nheliName=" + name + "\n");
             SceneManager::clearRegistry();
             app::registerScenes();
             Application application;
@@ -202,8 +201,8 @@ TEST_F(Render, WorldAxesAppearWhereTheCameraSaysNotMirrored)
     Image image = renderScene([](Scene& scene) {
         GameObject* cam = scene.createObject("camera");
         cam->addComponent<Camera>()->fieldOfView = 60.0f;
-        quadAt(scene, {3, 0, 10}, 1.0f, unlit({1, 0, 0, 1}));   // +x: red
-        quadAt(scene, {0, 3, 10}, 1.0f, unlit({0, 0, 1, 1}));   // +y: blue
+        quadAt(scene, {3, 0, 10}, 1.0f, unlit({1, 0, 0, 1}));  // +x: red
+        quadAt(scene, {0, 3, 10}, 1.0f, unlit({0, 0, 1, 1}));  // +y: blue
     });
     Blob red = find(image, 255, 0, 0), blue = find(image, 0, 0, 255);
     ASSERT_GT(red.count, 20);
@@ -270,8 +269,9 @@ TEST_F(Render, HelicopterThrowsItsShadowOnTheGroundAlongTheSun)
     auto view = [&](float height, bool withHeli) {
         return renderScene([=](Scene& scene) {
             GameObject* ground = scene.createObject("ground");
-            ground->addComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::plane(200.0f, 200.0f)),
-                                               Material::create({0.5f, 0.5f, 0.5f, 1.0f}))
+            ground
+                ->addComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::plane(200.0f, 200.0f)),
+                                             Material::create({0.5f, 0.5f, 0.5f, 1.0f}))
                 ->castShadows = false;
             // The sun towards +x, 45 degrees up.
             GameObject* sun = scene.createObject("sun");
@@ -357,7 +357,7 @@ struct FailingLayer : FrontendLayer {
     bool init() override { return false; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(Frontend, RunsFramesThroughItsLayersUntilQuit)
 {

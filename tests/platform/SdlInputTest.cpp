@@ -82,7 +82,7 @@ protected:
     std::vector<SDL_Joystick*> handles;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SdlJoystick, AxesReachTheNextStepAndReadZeroOnceTheDeviceIsPulled)
 {
@@ -91,11 +91,12 @@ TEST_F(SdlJoystick, AxesReachTheNextStepAndReadZeroOnceTheDeviceIsPulled)
     SDL_JoystickSetVirtualAxis(j, 7, -32768);
     app.frame(0.02f);
     EXPECT_EQ(input->connectedDevices(), 1);
-    EXPECT_EQ(log.count("Joystick connected: Virtual Joystick (device 0, 8 axes)"), 1) << ::testing::PrintToString(log.messages());
+    EXPECT_EQ(log.count("Joystick connected: Virtual Joystick (device 0, 8 axes)"), 1)
+        << ::testing::PrintToString(log.messages());
     EXPECT_NEAR(Input::getAxisRaw("Axis_1"), 16384 / 32767.0f, 1e-6f);
     EXPECT_NEAR(Input::getAxis("Axis_1"), (16384 / 32767.0f - 0.001f) / 0.999f, 1e-6f);
     EXPECT_FLOAT_EQ(Input::getAxisRaw("Axis_8"), -1.0f);
-    EXPECT_EQ(Input::getAxis("Axis_9"), 0.0f); // beyond the device's axes
+    EXPECT_EQ(Input::getAxis("Axis_9"), 0.0f);  // beyond the device's axes
 
     // A stick movement during a step reaches the following step of the same frame.
     StepReader::seen.clear();
@@ -244,7 +245,7 @@ TEST_F(SdlEvents, WheelIsPerFramePositiveUpAndMouseHasItsOriginBottomLeft)
     e.wheel.preciseY = 1.0f;
     input.processEvent(e);
     input.processEvent(e);
-    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED; // natural scrolling: SDL reports it negated
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling: SDL reports it negated
     e.wheel.preciseY = -1.0f;
     input.processEvent(e);
     SDL_Event m{};
@@ -275,7 +276,7 @@ TEST_F(SdlEvents, TouchesInPixelsWithTheirMovementSinceTheLastFrame)
     frame();
     EXPECT_EQ(Input::getTouch(1).deltaPosition, glm::vec2(0.0f));
     finger(SDL_FINGERUP, 1001, 0.25f, 0.5f);
-    finger(SDL_FINGERDOWN, 1003, 0.0f, 1.0f); // takes the freed number
+    finger(SDL_FINGERDOWN, 1003, 0.0f, 1.0f);  // takes the freed number
     frame();
     ASSERT_EQ(Input::touchCount(), 2);
     EXPECT_EQ(Input::getTouch(0).fingerId, 1);

@@ -55,7 +55,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CameraLookTest, StartsFromTheStoredZoomAndPullsItIntoRange)
 {

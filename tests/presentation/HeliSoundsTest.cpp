@@ -5,8 +5,8 @@
 
 #include "presentation/HeliSounds.h"
 
-using presentation::HeliSoundSettings;
 using presentation::HeliSounds;
+using presentation::HeliSoundSettings;
 
 namespace {
 
@@ -48,7 +48,7 @@ HeliSoundSettings otherRate()
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(HeliSounds, ClipsAreShortAndLevelledByLoudnessWithinFullScale)
 {

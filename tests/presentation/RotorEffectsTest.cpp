@@ -60,9 +60,9 @@ TEST_F(RotorEffects, AlphaFollowsTheRotorSpeed)
         float rpm;
         float blade, disc, tailBlade, tailDisc;
     } cases[] = {
-        {0.0f, 1.2f, 0.0f, 1.2f, 0.0f},                                    // stopped
-        {118.5f, 1.2f - 0.25f, 0.05f, 0.2f, 0.2f},                         // tail already at its fixed look
-        {474.0f, 0.2f, 0.2f, 0.2f, 0.2f},                                  // both branches meet
+        {0.0f, 1.2f, 0.0f, 1.2f, 0.0f},             // stopped
+        {118.5f, 1.2f - 0.25f, 0.05f, 0.2f, 0.2f},  // tail already at its fixed look
+        {474.0f, 0.2f, 0.2f, 0.2f, 0.2f},           // both branches meet
         {2000.0f, 0.2f, 0.2f, 0.2f, 0.2f},
     };
     for (const Case& c : cases) {
@@ -122,4 +122,4 @@ TEST_F(RotorEffects, ReadoutOfASpeedNoWholeNumberHoldsIsLimited)
     }
 }
 
-} // namespace
+}  // namespace

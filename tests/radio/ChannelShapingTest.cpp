@@ -86,25 +86,24 @@ TEST_P(Shaping, GivesTheChannelValue)
 {
     const ShapeCase c = GetParam();
     float calibrated = -99.0f;
-    const float v = shapeChannel(c.reading, c.offset, c.positiveEnd, c.negativeEnd, c.expo, c.reverse, c.clamp,
-                                 &calibrated);
+    const float v =
+        shapeChannel(c.reading, c.offset, c.positiveEnd, c.negativeEnd, c.expo, c.reverse, c.clamp, &calibrated);
     EXPECT_NEAR(v, c.expected, 1e-5f) << c.what;
     EXPECT_FLOAT_EQ(calibrated, c.reading + c.offset) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Shaping,
-    ::testing::Values(
-        ShapeCase{"centred stick", 0.12f, -0.12f, 0.8f, -0.6f, 30, -1.0f, true, 0.0f},
-        ShapeCase{"centred stick, preview", 0.12f, -0.12f, 0.8f, -0.6f, -30, 1.0f, false, 0.0f},
-        ShapeCase{"at the positive end", 0.9f, -0.1f, 0.8f, -0.6f, 30, 1.0f, true, 1.0f},
-        ShapeCase{"at the positive end, reversed", 0.9f, -0.1f, 0.8f, -0.6f, 30, -1.0f, true, -1.0f},
-        ShapeCase{"at the negative end", -0.5f, -0.1f, 0.8f, -0.6f, 10, 1.0f, true, -1.0f},
-        ShapeCase{"at the negative end, reversed", -0.5f, -0.1f, 0.8f, -0.6f, 10, -1.0f, false, 1.0f},
-        ShapeCase{"beyond the positive end in flight", 1.0f, 0.0f, 0.5f, -1.0f, 10, 1.0f, true, 1.0f},
-        ShapeCase{"beyond the negative end in flight", -1.2f, 0.0f, 1.0f, -0.6f, 10, -1.0f, true, 1.0f},
-        ShapeCase{"half travel, asymmetric ends", -0.3f, 0.0f, 0.8f, -0.6f, 0, 1.0f, true, -0.499821f},
-        ShapeCase{"half travel with expo", 0.4f, 0.0f, 0.8f, -0.6f, 10, 1.0f, true, 0.377423f}));
+    ::testing::Values(ShapeCase{"centred stick", 0.12f, -0.12f, 0.8f, -0.6f, 30, -1.0f, true, 0.0f},
+                      ShapeCase{"centred stick, preview", 0.12f, -0.12f, 0.8f, -0.6f, -30, 1.0f, false, 0.0f},
+                      ShapeCase{"at the positive end", 0.9f, -0.1f, 0.8f, -0.6f, 30, 1.0f, true, 1.0f},
+                      ShapeCase{"at the positive end, reversed", 0.9f, -0.1f, 0.8f, -0.6f, 30, -1.0f, true, -1.0f},
+                      ShapeCase{"at the negative end", -0.5f, -0.1f, 0.8f, -0.6f, 10, 1.0f, true, -1.0f},
+                      ShapeCase{"at the negative end, reversed", -0.5f, -0.1f, 0.8f, -0.6f, 10, -1.0f, false, 1.0f},
+                      ShapeCase{"beyond the positive end in flight", 1.0f, 0.0f, 0.5f, -1.0f, 10, 1.0f, true, 1.0f},
+                      ShapeCase{"beyond the negative end in flight", -1.2f, 0.0f, 1.0f, -0.6f, 10, -1.0f, true, 1.0f},
+                      ShapeCase{"half travel, asymmetric ends", -0.3f, 0.0f, 0.8f, -0.6f, 0, 1.0f, true, -0.499821f},
+                      ShapeCase{"half travel with expo", 0.4f, 0.0f, 0.8f, -0.6f, 10, 1.0f, true, 0.377423f}));
 
 TEST(Shaping, PreviewIsNotClamped)
 {
@@ -136,19 +135,20 @@ TEST(ShapedChannel, GivesShapeChannelsResultForEveryChangeOfInput)
         bool clamp;
     };
     const Inputs sequence[] = {
-        {0.3f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},  {0.3f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},
-        {0.4f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},  {0.4f, 0.1f, 1.0f, -1.0f, 20, 1.0f, true},
-        {0.4f, 0.1f, 0.8f, -1.0f, 20, 1.0f, true},  {-0.4f, 0.1f, 0.8f, -0.5f, 20, 1.0f, true},
-        {-0.4f, 0.1f, 0.8f, -0.5f, 30, 1.0f, true}, {-0.4f, 0.1f, 0.8f, -0.5f, 30, -1.0f, true},
-        {2.0f, 0.0f, 1.0f, -1.0f, 30, -1.0f, true}, {2.0f, 0.0f, 1.0f, -1.0f, 30, -1.0f, false},
+        {0.3f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},   {0.3f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},
+        {0.4f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},   {0.4f, 0.1f, 1.0f, -1.0f, 20, 1.0f, true},
+        {0.4f, 0.1f, 0.8f, -1.0f, 20, 1.0f, true},   {-0.4f, 0.1f, 0.8f, -0.5f, 20, 1.0f, true},
+        {-0.4f, 0.1f, 0.8f, -0.5f, 30, 1.0f, true},  {-0.4f, 0.1f, 0.8f, -0.5f, 30, -1.0f, true},
+        {2.0f, 0.0f, 1.0f, -1.0f, 30, -1.0f, true},  {2.0f, 0.0f, 1.0f, -1.0f, 30, -1.0f, false},
         {0.0f, 0.0f, 1.0f, -1.0f, 30, -1.0f, false}, {-0.0f, 0.0f, 1.0f, -1.0f, 30, -1.0f, false},
-        {NAN, 0.0f, 1.0f, -1.0f, 30, 1.0f, true},   {0.3f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},
+        {NAN, 0.0f, 1.0f, -1.0f, 30, 1.0f, true},    {0.3f, 0.0f, 1.0f, -1.0f, 20, 1.0f, true},
     };
     ShapedChannel channel;
     for (const Inputs& in : sequence) {
-        const float expected = shapeChannel(in.reading, in.offset, in.positiveEnd, in.negativeEnd, in.expo, in.reverse,
-                                            in.clamp);
-        const float kept = channel(in.reading, in.offset, in.positiveEnd, in.negativeEnd, in.expo, in.reverse, in.clamp);
+        const float expected =
+            shapeChannel(in.reading, in.offset, in.positiveEnd, in.negativeEnd, in.expo, in.reverse, in.clamp);
+        const float kept =
+            channel(in.reading, in.offset, in.positiveEnd, in.negativeEnd, in.expo, in.reverse, in.clamp);
         if (std::isnan(expected))
             EXPECT_TRUE(std::isnan(kept));
         else
@@ -158,4 +158,4 @@ TEST(ShapedChannel, GivesShapeChannelsResultForEveryChangeOfInput)
     }
 }
 
-} // namespace
+}  // namespace

@@ -7,8 +7,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiOps.h"
-#include "screens/field/JoyStick_trigger.h"
 #include "radio/SquareJoystick.h"
+#include "screens/field/JoyStick_trigger.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -63,27 +63,27 @@ public:
     SquareJoystick* right;
 };
 
-} // namespace
+}  // namespace
 
 TEST(SquareJoystick, DragRules)
 {
     struct Case {
         float limit;
         AxisMode mode;
-        glm::vec2 d;       // pixels from the centre, W = 200 at scale 1
+        glm::vec2 d;  // pixels from the centre, W = 200 at scale 1
         glm::vec2 input;
         glm::vec2 handle;  // anchored position
     };
     const Case cases[] = {
         {1.0f, AxisMode::All, {0, 0}, {0, 0}, {0, 0}},
-        {1.0f, AxisMode::All, {100, 0}, {1, 0}, {100, 0}},      // the right edge
-        {1.0f, AxisMode::All, {101, 0}, {1, 0}, {100, 0}},      // one pixel further: the limit
+        {1.0f, AxisMode::All, {100, 0}, {1, 0}, {100, 0}},  // the right edge
+        {1.0f, AxisMode::All, {101, 0}, {1, 0}, {100, 0}},  // one pixel further: the limit
         {1.0f, AxisMode::All, {-50, 0}, {-0.5f, 0}, {-50, 0}},
         {1.0f, AxisMode::All, {100, 100}, {1, 1}, {100, 100}},  // the top-right corner
         {1.0f, AxisMode::All, {300, -250}, {1, -1}, {100, -100}},
-        {0.5f, AxisMode::All, {50, 0}, {0.5f, 0}, {25, 0}},     // the handle travels half as far
+        {0.5f, AxisMode::All, {50, 0}, {0.5f, 0}, {25, 0}},  // the handle travels half as far
         {0.5f, AxisMode::All, {99, 0}, {0.99f, 0}, {49.5f, 0}},
-        {0.5f, AxisMode::All, {101, 0}, {0.5f, 0}, {25, 0}},    // just outside: the limit
+        {0.5f, AxisMode::All, {101, 0}, {0.5f, 0}, {25, 0}},  // just outside: the limit
         {1.0f, AxisMode::Horizontal, {50, 80}, {0.5f, 0}, {50, 0}},
         {1.0f, AxisMode::Horizontal, {-20, 300}, {-0.2f, 0}, {-20, 0}},
         {1.0f, AxisMode::Vertical, {50, 80}, {0, 0.8f}, {0, 80}},
@@ -119,11 +119,11 @@ TEST(SquareJoystick, DeadZoneReadings)
     Sticks s;
     struct Case {
         float deadZone;
-        float dx;      // pixels; x = dx / 100
+        float dx;  // pixels; x = dx / 100
         float reading;
     };
-    for (Case c : {Case{0.1f, 5, 0}, Case{0.1f, -9, 0}, Case{0.1f, 10, 0.1f}, Case{0.1f, -30, -0.3f},
-                   Case{1.0f, 99, 0}, Case{1.0f, 100, 1}, Case{1.0f, -150, -1}}) {
+    for (Case c : {Case{0.1f, 5, 0}, Case{0.1f, -9, 0}, Case{0.1f, 10, 0.1f}, Case{0.1f, -30, -0.3f}, Case{1.0f, 99, 0},
+                   Case{1.0f, 100, 1}, Case{1.0f, -150, -1}}) {
         s.left->deadZone = c.deadZone;
         s.press({0, 0});
         pointerDrag(0, s.left->joystickPosition + glm::vec2(c.dx, c.dx));

@@ -94,12 +94,10 @@ TEST_F(DataDirTest, SaveWritesThirtyKeysInRecordOrder)
 {
     sample().save();
     const std::vector<std::string> expectedKeys = {
-        "Pitch_axis", "Rudder_axis", "Aileron_axis", "Elevator_axis", "Throttle_axis",
-        "p_calib",    "r_calib",     "a_calib",      "e_calib",       "t_calib",
-        "rev_p",      "rev_r",       "rev_a",        "rev_e",         "rev_t",
-        "exp_p",      "exp_r",       "exp_a",        "exp_e",         "exp_t",
-        "pitch_max",  "elev_max",    "ail_max",      "rud_max",       "thr_max",
-        "pitch_min",  "elev_min",    "ail_min",      "rud_min",       "thr_min"};
+        "Pitch_axis", "Rudder_axis", "Aileron_axis", "Elevator_axis", "Throttle_axis", "p_calib",  "r_calib", "a_calib",
+        "e_calib",    "t_calib",     "rev_p",        "rev_r",         "rev_a",         "rev_e",    "rev_t",   "exp_p",
+        "exp_r",      "exp_a",       "exp_e",        "exp_t",         "pitch_max",     "elev_max", "ail_max", "rud_max",
+        "thr_max",    "pitch_min",   "elev_min",     "ail_min",       "rud_min",       "thr_min"};
     const std::vector<std::string> written = lines(dir.read(prefsFile));
     ASSERT_EQ(written.size(), expectedKeys.size());
     for (size_t i = 0; i < written.size(); ++i)
@@ -164,4 +162,4 @@ TEST_F(DataDirTest, LoadTakesCallerFallbacksButOffsetsFallBackToZero)
     EXPECT_EQ(p.p_calib, 0.0f);
 }
 
-} // namespace
+}  // namespace

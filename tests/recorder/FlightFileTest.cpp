@@ -148,4 +148,4 @@ TEST(FlightFile, ARecordingOfAnotherProgramStillReads)
     EXPECT_EQ(out.steps.size(), 2u);
 }
 
-} // namespace
+}  // namespace

@@ -146,11 +146,10 @@ TEST_F(FlightRecorderTest, AScriptedFlightWithAStrikeAndTheReloadReplaysExactly)
 
     for (const Recording* r : {&strike, &after}) {
         std::size_t seen = 0;
-        const app::ReplayResult result =
-            app::replayFlight(*r, [&](std::size_t i, const Heli_physics& heli) {
-                ++seen;
-                EXPECT_EQ(heli.rpm, r->steps[i].rpm);
-            });
+        const app::ReplayResult result = app::replayFlight(*r, [&](std::size_t i, const Heli_physics& heli) {
+            ++seen;
+            EXPECT_EQ(heli.rpm, r->steps[i].rpm);
+        });
         EXPECT_TRUE(result.exact) << "diverged at step " << result.diverged;
         EXPECT_EQ(result.steps, r->steps.size());
         EXPECT_EQ(seen, r->steps.size());
@@ -374,4 +373,4 @@ TEST_F(FlightRecorderTest, AFlightKilledMidwayPlaysUpToItsLastWholeStep)
     EXPECT_TRUE(app::replayFlight(r).exact);
 }
 
-} // namespace
+}  // namespace

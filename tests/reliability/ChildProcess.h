@@ -16,7 +16,7 @@
 namespace reliability {
 
 struct ChildResult {
-    bool exitedNormally = false;  // returned from the body, no signal, no sanitizer report
+    bool exitedNormally = false;        // returned from the body, no signal, no sanitizer report
     std::vector<std::string> messages;  // the child's engine-log messages, in order
 
     int count(const std::string& text) const
@@ -115,4 +115,4 @@ inline void setFileSizeLimit(long bytes)
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-} // namespace reliability
+}  // namespace reliability

@@ -19,10 +19,10 @@
 #include "ChildProcess.h"
 #include "app/HeadlessSim.h"
 #include "app/Scenes.h"
-#include "flight/Heli_physics.h"
-#include "logging/Logger.h"
 #include "engine/NumberText.h"
 #include "flight/HeliProfile.h"
+#include "flight/Heli_physics.h"
+#include "logging/Logger.h"
 #include "storage/SavePrefs.h"
 #include "support/HoverPilot.h"
 #include "support/LocaleGuard.h"
@@ -55,9 +55,9 @@ void saveRound(float version)
 }
 
 struct Tracked {
-    std::string relative;                 // below the data folder
-    std::vector<std::string> keys;        // the lines' names, in order
-    float lastVersion = -1.0f;            // the newest version seen complete; -1: not yet
+    std::string relative;           // below the data folder
+    std::vector<std::string> keys;  // the lines' names, in order
+    float lastVersion = -1.0f;      // the newest version seen complete; -1: not yet
 };
 
 // The version a complete file holds, or -1 when the text is not one whole version.
@@ -140,8 +140,8 @@ TEST(KillTest, SettingsSurviveSigkillAtRandomMoments)
         mostTemporaries = std::max(mostTemporaries, left);
         ASSERT_LE(left, static_cast<int>(files.size())) << "temporaries pile up after kill " << k;
     }
-    std::cout << "[ figures  ] " << killCount << " kills, " << killedMidSave
-              << " left a save unfinished, at most " << mostTemporaries << " temporaries at once\n";
+    std::cout << "[ figures  ] " << killCount << " kills, " << killedMidSave << " left a save unfinished, at most "
+              << mostTemporaries << " temporaries at once\n";
     EXPECT_GT(killedMidSave, 0) << "no kill landed inside a save; the test proves nothing";
 
     // The next saves clear what the killed writers left.
@@ -185,8 +185,9 @@ TEST(KillTest, NextWriterRemovesOnlyItsOwnLeftovers)
     testsupport::TempDataDir dir;
     const fs::path settings = dir.path() / "settings";
     const char* removed[] = {"CamPrefs.txt.0badf00d.tmp", "CamPrefs.txt.12345678.tmp"};
-    const char* kept[] = {"CamPrefs.txt.0BADF00D.tmp", "CamPrefs.txt.0badf00.tmp", "CamPrefs.txt.0badf00d1.tmp",
-                          "CamPrefs.txt.tmp",          "timer.txt.0badf00d.tmp",   "xCamPrefs.txt.0badf00d.tmp",
+    const char* kept[] = {"CamPrefs.txt.0BADF00D.tmp",     "CamPrefs.txt.0badf00.tmp",
+                          "CamPrefs.txt.0badf00d1.tmp",    "CamPrefs.txt.tmp",
+                          "timer.txt.0badf00d.tmp",        "xCamPrefs.txt.0badf00d.tmp",
                           "CamPrefs.txt.0badf00d.tmp.bak", "CamPrefs.0badf00d.tmp"};
     for (const char* name : removed)
         dir.write("settings/" + std::string(name), "leftover");
@@ -287,7 +288,8 @@ TEST(KillTest, TelemetryTablesLoseAtMostTheLastSecond)
         const long target = flightSteps(random);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         int status = 0;
-        while (steps->load() < target && std::chrono::steady_clock::now() < giveUp && waitpid(child, &status, WNOHANG) == 0)
+        while (steps->load() < target && std::chrono::steady_clock::now() < giveUp &&
+               waitpid(child, &status, WNOHANG) == 0)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         kill(child, SIGKILL);
@@ -300,7 +302,8 @@ TEST(KillTest, TelemetryTablesLoseAtMostTheLastSecond)
         const float flown = static_cast<float>(done) * app::physicsStep;
         longFlights += flown > 2.0f * Logger::flushInterval;
         for (const Table& t : tables) {
-            SCOPED_TRACE(std::string(t.name) + " after kill " + std::to_string(k) + ", " + std::to_string(flown) + " s");
+            SCOPED_TRACE(std::string(t.name) + " after kill " + std::to_string(k) + ", " + std::to_string(flown) +
+                         " s");
             const TableText table = readTable(dir.read("Logs/" + std::string(t.name) + ".txt"));
             ASSERT_EQ(table.fault, "");
             cuts += table.cut;
@@ -320,4 +323,4 @@ TEST(KillTest, TelemetryTablesLoseAtMostTheLastSecond)
     EXPECT_GT(longFlights, flightKills / 4) << "too few flights ran long enough to test the last second";
 }
 
-} // namespace
+}  // namespace

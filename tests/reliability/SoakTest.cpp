@@ -73,8 +73,9 @@ long lineCount(const fs::path& path)
 
 bool finite(const app::TraceSample& s)
 {
-    const float values[] = {s.t, s.x, s.y, s.z, s.heading, s.pitch, s.roll, s.vx, s.vy, s.vz, s.rpm, s.rpm_set,
-                            s.autorotation, s.Pitch, s.Rudder, s.Aileron, s.Elevator, s.Throttle};
+    const float values[] = {s.t,      s.x,       s.y,        s.z,       s.heading, s.pitch,        s.roll,
+                            s.vx,     s.vy,      s.vz,       s.rpm,     s.rpm_set, s.autorotation, s.Pitch,
+                            s.Rudder, s.Aileron, s.Elevator, s.Throttle};
     for (float v : values)
         if (!std::isfinite(v))
             return false;
@@ -124,7 +125,8 @@ public:
         if (chance(frameTime / 5.0))
             input_.scroll(chance(0.5) ? 1.0f : -1.0f);
         if (chance(frameTime / 2.0))
-            input_.setMousePosition({uniform(0.0f, static_cast<float>(width)), uniform(0.0f, static_cast<float>(height))});
+            input_.setMousePosition(
+                {uniform(0.0f, static_cast<float>(width)), uniform(0.0f, static_cast<float>(height))});
 
         // One finger at a time on the flight screen: mostly on the sticks, the throttle and the
         // joystick switch, sometimes anywhere.
@@ -140,8 +142,10 @@ public:
                                          {static_cast<float>(width) - 190.0f, 170.0f},
                                          {58.0f, static_cast<float>(height) / 2.0f - 40.0f},
                                          {160.0f, static_cast<float>(height) - 36.0f}};
-            finger_ = chance(0.75) ? targets[std::uniform_int_distribution<int>(0, 3)(random_)] + glm::vec2(normal(40.0f), normal(40.0f))
-                                   : glm::vec2(uniform(0.0f, static_cast<float>(width)), uniform(0.0f, static_cast<float>(height)));
+            finger_ = chance(0.75) ? targets[std::uniform_int_distribution<int>(0, 3)(random_)] +
+                                         glm::vec2(normal(40.0f), normal(40.0f))
+                                   : glm::vec2(uniform(0.0f, static_cast<float>(width)),
+                                               uniform(0.0f, static_cast<float>(height)));
             input_.touchDown(0, finger_);
             fingerUntil_ = now + uniform(0.05f, 3.0f);
             ++touches;
@@ -266,8 +270,10 @@ TEST(SoakTest, TwoHoursOfRandomFlight)
             const double sceneSeconds = static_cast<double>(sceneSteps) * app::physicsStep;
             const fs::path logs = dir.path() / "Logs";
             EXPECT_LE(lineCount(logs / "heliLogger.txt"), 2 + sceneSteps) << "at " << now << " s";
-            EXPECT_LE(lineCount(logs / "powerLogger.txt"), 3 + static_cast<long>(sceneSeconds / 0.05)) << "at " << now << " s";
-            EXPECT_LE(lineCount(logs / "MotorLogger.txt"), 3 + static_cast<long>(sceneSeconds / 0.1)) << "at " << now << " s";
+            EXPECT_LE(lineCount(logs / "powerLogger.txt"), 3 + static_cast<long>(sceneSeconds / 0.05))
+                << "at " << now << " s";
+            EXPECT_LE(lineCount(logs / "MotorLogger.txt"), 3 + static_cast<long>(sceneSeconds / 0.1))
+                << "at " << now << " s";
         }
         if (now >= warmUpSeconds) {
             const std::size_t heap = heapInUse();
@@ -293,4 +299,4 @@ TEST(SoakTest, TwoHoursOfRandomFlight)
     EXPECT_GT(steps, static_cast<long>(soakSeconds / app::physicsStep / 2));
 }
 
-} // namespace
+}  // namespace

@@ -182,10 +182,10 @@ TEST_F(UnwritableDataTest, FullDiskTelemetryIsReportedOncePerRunOfFailures)
                     logger.writeCycle();
                 }
             };
-            steps(500);                           // the disk fills after a few rows
-            reliability::setFileSizeLimit(-1);    // space again: rows are written
+            steps(500);                         // the disk fills after a few rows
+            reliability::setFileSizeLimit(-1);  // space again: rows are written
             steps(10);
-            reliability::setFileSizeLimit(0);     // full again
+            reliability::setFileSizeLimit(0);  // full again
             steps(500);
         },
         100);
@@ -213,4 +213,4 @@ TEST_F(UnwritableDataTest, FullDiskRuntimeLogIsReportedOnce)
     EXPECT_EQ(child.countContaining(dir.file("Runtime_Logs/GameLog.txt") + ": File too large"), 1);
 }
 
-} // namespace
+}  // namespace

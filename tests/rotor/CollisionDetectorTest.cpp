@@ -76,11 +76,11 @@ TEST_F(Detectors, RepeatedContactsDuringHandlingDoNotRestartTheTimer)
     detector->checkCollision();
     detector->checkCollision();
     const float timer = detector->timer;
-    EXPECT_EQ(detector->main_rotor_collider_hinge, nullptr); // dropped while handling
+    EXPECT_EQ(detector->main_rotor_collider_hinge, nullptr);  // dropped while handling
     colliderHinge->setBreakForce(50.0f);
     detector->onCollisionEnter(hit(ground));
     EXPECT_EQ(log.count("Collision main"), 2);
-    EXPECT_FLOAT_EQ(colliderHinge->breakForce(), 0.1f); // looked up and weakened again
+    EXPECT_FLOAT_EQ(colliderHinge->breakForce(), 0.1f);  // looked up and weakened again
     EXPECT_FLOAT_EQ(detector->timer, timer);
 }
 
@@ -94,4 +94,4 @@ TEST_F(Detectors, TailStrikeIsRecordedSilently)
     EXPECT_TRUE(log.contains("tail rotor crushed"));
 }
 
-} // namespace
+}  // namespace

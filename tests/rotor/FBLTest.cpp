@@ -227,4 +227,4 @@ TEST_F(FBLTest, CyclicIntegralKeyAloneSetsBothLoops)
     EXPECT_FLOAT_EQ(FBL::kP_elev, 0.3f);
 }
 
-} // namespace
+}  // namespace

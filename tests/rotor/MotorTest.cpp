@@ -402,4 +402,4 @@ TEST_F(MotorTest, StepsWithoutInitOrTransforms)
     motor->closeLogger();
 }
 
-} // namespace
+}  // namespace

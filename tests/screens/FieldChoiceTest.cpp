@@ -6,9 +6,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
-#include "screens/field_change/Field_change.h"
-#include "screens/field/Heli_change.h"
 #include "screens/ScreenFixture.h"
+#include "screens/field/Heli_change.h"
+#include "screens/field_change/Field_change.h"
 #include "storage/HeliName.h"
 
 using engine::ui::Toggle;
@@ -31,7 +31,7 @@ void buildLooseChoice(engine::Scene& scene)
     choice->toggle_Logo600 = &engine::ui::addWidget<Toggle>(canvas, "toggle_Logo600", {});
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(FieldChoice, WithoutFileShowsFieldOneAndTheFlownHelicopterAndBackStoresThem)
 {
@@ -43,7 +43,8 @@ TEST_F(FieldChoice, WithoutFileShowsFieldOneAndTheFlownHelicopterAndBackStoresTh
     EXPECT_TRUE(on("toggle_Logo600"));
     press("Back");
     EXPECT_EQ(screen(), "Main_menu");
-    EXPECT_EQ(dir.read("settings/Field.txt"), "field_1=True\nfield_2=False\nGoblin380=False\nLogo600=True\nheliName=Logo600\n");
+    EXPECT_EQ(dir.read("settings/Field.txt"),
+              "field_1=True\nfield_2=False\nGoblin380=False\nLogo600=True\nheliName=Logo600\n");
     EXPECT_FALSE(dir.exists("settings/Wind.txt")) << "calm air leaves no file";
 }
 
@@ -80,9 +81,10 @@ TEST_F(FieldChoice, WindFileOutOfRangeIsShownWithinIt)
         int level;
         const char* warning;  // part of the logged warning, or none
     };
-    for (const Case& c : {Case{"speed=40\nfromDeg=-90\nturbulence= Severe \n", 15, 270, 3, "speed 40 m/s is outside 0 to 15"},
-                          Case{"speed=abc\nfromDeg=725\nturbulence=gale\n", 0, 5, 0, "turbulence \"gale\" is not"},
-                          Case{"turbulence=LIGHT\n", 0, 0, 1, nullptr}}) {
+    for (const Case& c :
+         {Case{"speed=40\nfromDeg=-90\nturbulence= Severe \n", 15, 270, 3, "speed 40 m/s is outside 0 to 15"},
+          Case{"speed=abc\nfromDeg=725\nturbulence=gale\n", 0, 5, 0, "turbulence \"gale\" is not"},
+          Case{"turbulence=LIGHT\n", 0, 0, 1, nullptr}}) {
         SCOPED_TRACE(c.file);
         dir.write("settings/Wind.txt", c.file);
         log.clear();
@@ -116,7 +118,8 @@ TEST_F(FieldChoice, EachPairIsAChoiceOfOneAndEveryChangeIsLogged)
     EXPECT_EQ(log.messages(), (std::vector<std::string>{"Toggle 1 - changed", "Toggle 2 - changed",
                                                         "Changed to Logo 600", "Changed to Goblin 380"}));
     press("Back");
-    EXPECT_EQ(dir.read("settings/Field.txt"), "field_1=False\nfield_2=True\nGoblin380=True\nLogo600=False\nheliName=Goblin380\n");
+    EXPECT_EQ(dir.read("settings/Field.txt"),
+              "field_1=False\nfield_2=True\nGoblin380=True\nLogo600=False\nheliName=Goblin380\n");
     EXPECT_EQ(readHeliName(), "Goblin380");
 
     press("Field_change");

@@ -15,15 +15,15 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Toggle.h"
-#include "presentation/Camera_look.h"
 #include "flight/Heli_physics.h"
+#include "presentation/Camera_look.h"
 #include "rotor/CollisionDetector.h"
 #include "rotor/FBL.h"
 #include "rotor/Motor.h"
-#include "engine/physics/HingeJoint.h"
 #include "storage/LoadPrefs.h"
 #include "support/TestSupport.h"
 
@@ -69,7 +69,7 @@ TEST_F(FlightScene, SitsStillOnTheGroundAtStartAndWritesTheProfile)
     glm::vec3 p = heli()->transform().position();
     EXPECT_NEAR(p.y, 1.0f, 0.01f);
     EXPECT_LT(std::hypot(p.x, p.z), 0.05f);
-    EXPECT_EQ(Heli_physics::thr, 50); // no transmitter: the throttle axis reads 0
+    EXPECT_EQ(Heli_physics::thr, 50);  // no transmitter: the throttle axis reads 0
     EXPECT_TRUE(dir.exists("settings/Helis/Logo600.txt"));
     EXPECT_TRUE(dir.exists("Logs/heliLogger.txt"));
     EXPECT_TRUE(dir.exists("Logs/MotorLogger.txt"));
@@ -79,14 +79,14 @@ TEST_F(FlightScene, MenuFlagLeavesAtTheEndOfTheStepAndSaves)
 {
     startField();
     step();
-    const float counted = AdsPlacement::counter; // the physics step comes before the frame's update
+    const float counted = AdsPlacement::counter;  // the physics step comes before the frame's update
     Heli_physics::back = true;
     step();
     EXPECT_TRUE(log.contains("Heli Phisics - Back"));
     EXPECT_EQ(scene(), "Main_menu");
     LoadPrefs timer("timer");
     EXPECT_FLOAT_EQ(timer.loadFloat("counter", -1), counted);
-    EXPECT_GT(counted, 0.0f); // the flight's advert clock
+    EXPECT_GT(counted, 0.0f);  // the flight's advert clock
     timer.close();
     LoadPrefs cam("CamPrefs");
     EXPECT_FLOAT_EQ(cam.loadFloat("camera_zoom", -1), 30.0f);
@@ -182,9 +182,9 @@ TEST_F(FlightScene, RotorStrikeHoldsTheRotorAndReloadsAfterTwoSeconds)
     step();
     EXPECT_TRUE(log.contains("rotor crushed"));
     EXPECT_FALSE(CollisionDetector::crash_main_rotor);
-    EXPECT_NE(engine::SceneManager::activeScene(), before); // "Field" built anew
+    EXPECT_NE(engine::SceneManager::activeScene(), before);  // "Field" built anew
     EXPECT_EQ(scene(), "Field");
-    step(); // the new scene starts: flags cleared before its first step
+    step();  // the new scene starts: flags cleared before its first step
     EXPECT_FALSE(Heli_physics::restart);
     EXPECT_FALSE(CollisionDetector::collision);
     EXPECT_GT(log.count("Heli Phisics - Restart"), 100);
@@ -347,8 +347,8 @@ TEST_F(FlightScene, SpoolsUpLiftsOffAndCutsToAutorotation)
 {
     startField();
     auto& axes = engine::Input::state().axes;
-    axes["Axis_5"] = 0.6f; // idle-up 1
-    axes["Axis_1"] = 0.0f; // collective at zero while the rotor spools up
+    axes["Axis_5"] = 0.6f;  // idle-up 1
+    axes["Axis_1"] = 0.0f;  // collective at zero while the rotor spools up
     for (int i = 0; i < 800; ++i)
         step();
     Heli_physics* h = heli();
@@ -358,7 +358,7 @@ TEST_F(FlightScene, SpoolsUpLiftsOffAndCutsToAutorotation)
     for (int i = 0; i < 200; ++i)
         step();
     EXPECT_GT(h->transform().position().y, 2.0f) << "lifts off with enough collective";
-    axes["Axis_5"] = -1.0f; // throttle cut
+    axes["Axis_5"] = -1.0f;  // throttle cut
     for (int i = 0; i < 30; ++i)
         step();
     EXPECT_EQ(h->autorotation, 0.0f);
@@ -366,7 +366,7 @@ TEST_F(FlightScene, SpoolsUpLiftsOffAndCutsToAutorotation)
     EXPECT_GT(h->rpm, 1000.0f) << "the rotor keeps turning";
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -443,8 +443,8 @@ TEST_F(StickDirections, CollectiveClimbsAndRollingOverStrikesTheRotor)
     hold("Axis_1", 0.8f, 50);
     EXPECT_GT(sample().vy, before.vy + 1.0f);
     hold("Axis_1", 0.3f, 1);
-    hold("Axis_3", 1.0f, 400); // full aileron until it lies on its side
+    hold("Axis_3", 1.0f, 400);  // full aileron until it lies on its side
     EXPECT_TRUE(CollisionDetector::crash_main_rotor || log.contains("Collision main"));
 }
 
-} // namespace
+}  // namespace

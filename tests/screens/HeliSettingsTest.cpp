@@ -7,8 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "screens/heli_settings/Menu_HeliSettings.h"
 #include "screens/ScreenFixture.h"
+#include "screens/heli_settings/Menu_HeliSettings.h"
 #include "storage/LoadPrefs.h"
 #include "support/LocaleGuard.h"
 
@@ -19,7 +19,10 @@ namespace {
 class HeliSettingsScreen : public screentest::ScreenTest {
 protected:
     std::string text(const std::string& box) { return widget<InputField>(box).text(); }
-    void type(const std::string& box, const std::string& value) { ASSERT_TRUE(engine::ui::typeText(box, value)) << box; }
+    void type(const std::string& box, const std::string& value)
+    {
+        ASSERT_TRUE(engine::ui::typeText(box, value)) << box;
+    }
     static float stored(const std::string& file, const std::string& key)
     {
         LoadPrefs prefs(file, "Helis");
@@ -30,7 +33,7 @@ protected:
     Menu_HeliSettings& editor() { return component<Menu_HeliSettings>(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HeliSettingsScreen, WithoutFilesShowsTheDefaultsAndBackCreatesBothFiles)
 {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/Platform.h"
-#include "screens/field/Field_menu.h"
-#include "screens/ScreenFixture.h"
 #include "screens/Scene_Activator.h"
+#include "screens/ScreenFixture.h"
+#include "screens/field/Field_menu.h"
 
 namespace {
 
 class Navigation : public screentest::ScreenTest {};
 
-} // namespace
+}  // namespace
 
 TEST_F(Navigation, MainMenuResetsTheAdvertCounterAndOpensEveryScreen)
 {

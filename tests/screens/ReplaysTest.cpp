@@ -162,4 +162,4 @@ TEST_F(ReplaysScreen, AnotherProgramsFlightShowsItsRecordedStatesAndSaysSo)
                 1e-3f);
 }
 
-} // namespace
+}  // namespace

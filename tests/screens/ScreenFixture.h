@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/ScreenScenes.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/UiOps.h"
+#include "screens/ScreenScenes.h"
 #include "screens/heli_settings/Menu_HeliSettings.h"
 #include "support/TestSupport.h"
 
@@ -82,4 +82,4 @@ protected:
     engine::Application app;
 };
 
-} // namespace screentest
+}  // namespace screentest

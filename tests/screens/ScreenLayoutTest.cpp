@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "screens/field/FieldScene.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -17,12 +16,13 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTree.h"
 #include "screens/ScreenFixture.h"
+#include "screens/field/FieldScene.h"
 
 using namespace engine::ui;
 
 namespace {
 
-constexpr float glyphWidthEm = 0.52f;  // as Text::estimateHeight
+constexpr float glyphWidthEm = 0.52f;      // as Text::estimateHeight
 constexpr float minimumTapHeight = 24.0f;  // pixels
 constexpr float tolerance = 0.5f;          // pixels
 constexpr float smallestText = 26.0f;      // canvas units: 13 pixels at 800x360
@@ -31,7 +31,10 @@ size_t glyphs(const std::string& s)
 {
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
-float textWidth(const std::string& s, float fontSize) { return static_cast<float>(glyphs(s)) * glyphWidthEm * fontSize; }
+float textWidth(const std::string& s, float fontSize)
+{
+    return static_cast<float>(glyphs(s)) * glyphWidthEm * fontSize;
+}
 
 bool solid(Widget* w)
 {
@@ -41,8 +44,8 @@ bool solid(Widget* w)
 }
 bool tappable(Widget* w)
 {
-    return w->isInteractable() && (dynamic_cast<Button*>(w) || dynamic_cast<Toggle*>(w) ||
-                                   dynamic_cast<Dropdown*>(w) || dynamic_cast<InputField*>(w));
+    return w->isInteractable() && (dynamic_cast<Button*>(w) || dynamic_cast<Toggle*>(w) || dynamic_cast<Dropdown*>(w) ||
+                                   dynamic_cast<InputField*>(w));
 }
 bool related(Widget* a, Widget* b)
 {
@@ -78,7 +81,9 @@ std::string textProblem(Widget* w)
     Rect r = w->rectTransform().rect();
     if (auto* t = dynamic_cast<Text*>(w)) {
         if (t->wrap)
-            return Text::estimateHeight(t->text, t->fontSize, r.width()) <= r.height() + 0.01f ? "" : "wrapped text too tall";
+            return Text::estimateHeight(t->text, t->fontSize, r.width()) <= r.height() + 0.01f
+                       ? ""
+                       : "wrapped text too tall";
         if (textWidth(t->text, t->fontSize) > r.width())
             return "text too wide";
         return t->fontSize <= r.height() ? "" : "text too tall";
@@ -100,7 +105,8 @@ struct Window {
     int height;
 };
 
-class ScreenLayout : public screentest::ScreenTest, public ::testing::WithParamInterface<std::tuple<const char*, Window>> {};
+class ScreenLayout : public screentest::ScreenTest,
+                     public ::testing::WithParamInterface<std::tuple<const char*, Window>> {};
 class LongForms : public screentest::ScreenTest {};
 class FlightHudLayout : public screentest::ScreenTest, public ::testing::WithParamInterface<Window> {};
 
@@ -112,7 +118,7 @@ std::string layoutName(const ::testing::TestParamInfo<std::tuple<const char*, Wi
     return scene + "_" + std::to_string(w.width) + "x" + std::to_string(w.height);
 }
 
-} // namespace
+}  // namespace
 
 static void checkLayout(const Window& window)
 {
@@ -125,7 +131,8 @@ static void checkLayout(const Window& window)
         if (!solid(w))
             continue;
         Rect r = w->rectTransform().screenRect();
-        bool scrolled = item.clip.width() < screenRect.width() - tolerance || item.clip.height() < screenRect.height() - tolerance;
+        bool scrolled =
+            item.clip.width() < screenRect.width() - tolerance || item.clip.height() < screenRect.height() - tolerance;
         // Outside scroll views all of it is on screen; inside, all of its width is in the view.
         if (!scrolled) {
             // The screen-height rule of the long forms may push a view's top edge slightly off
@@ -201,14 +208,15 @@ TEST_P(FlightHudLayout, FitsTheWindowWithTheWindLine)
     checkLayout(window);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flight, FlightHudLayout, ::testing::Values(Window{1280, 720}, Window{800, 360}, Window{1920, 1080}),
+INSTANTIATE_TEST_SUITE_P(Flight, FlightHudLayout,
+                         ::testing::Values(Window{1280, 720}, Window{800, 360}, Window{1920, 1080}),
                          [](const ::testing::TestParamInfo<Window>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout,
-                         ::testing::Combine(::testing::Values("Main_menu", "Transmitter", "HeliSettings", "Field_change",
-                                                              "Help", "Help+Flying"),
+                         ::testing::Combine(::testing::Values("Main_menu", "Transmitter", "HeliSettings",
+                                                              "Field_change", "Help", "Help+Flying"),
                                             ::testing::Values(Window{1280, 720}, Window{800, 360})),
                          layoutName);
 
@@ -222,7 +230,8 @@ TEST_F(LongForms, ScrollToTheirLastLine)
             view->layoutContent();
             ASSERT_GT(view->maxScroll(), 0.0f) << view->name();
             view->setScrollPosition(view->maxScroll());
-            RectTransform* last = view->contentRect()->transform().children().back()->gameObject().getComponent<RectTransform>();
+            RectTransform* last =
+                view->contentRect()->transform().children().back()->gameObject().getComponent<RectTransform>();
             Rect viewport = view->rectTransform().screenRect();
             Rect lastRect = last->screenRect();
             EXPECT_GE(lastRect.min.y, viewport.min.y - tolerance) << view->name();

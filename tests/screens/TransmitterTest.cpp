@@ -11,8 +11,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "screens/transmitter/Transmitter.h"
 #include "screens/ScreenFixture.h"
+#include "screens/transmitter/Transmitter.h"
 #include "support/LocaleGuard.h"
 
 using engine::ui::Dropdown;
@@ -32,7 +32,7 @@ protected:
     Transmitter& tr() { return component<Transmitter>(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TransmitterScreen, WithoutProfileShowsTheStartingValues)
 {
@@ -196,11 +196,10 @@ TEST_F(TransmitterScreen, BackSavesTheWholeProfileThatFlightReadsBack)
     for (std::string line; std::getline(lines, line);)
         keys.push_back(line.substr(0, line.find('=')));
     const std::vector<std::string> order{
-        "Pitch_axis", "Rudder_axis", "Aileron_axis", "Elevator_axis", "Throttle_axis", "p_calib",  "r_calib",
-        "a_calib",    "e_calib",     "t_calib",      "rev_p",         "rev_r",         "rev_a",    "rev_e",
-        "rev_t",      "exp_p",       "exp_r",        "exp_a",         "exp_e",         "exp_t",    "pitch_max",
-        "elev_max",   "ail_max",     "rud_max",      "thr_max",       "pitch_min",     "elev_min", "ail_min",
-        "rud_min",    "thr_min"};
+        "Pitch_axis", "Rudder_axis", "Aileron_axis", "Elevator_axis", "Throttle_axis", "p_calib",  "r_calib", "a_calib",
+        "e_calib",    "t_calib",     "rev_p",        "rev_r",         "rev_a",         "rev_e",    "rev_t",   "exp_p",
+        "exp_r",      "exp_a",       "exp_e",        "exp_t",         "pitch_max",     "elev_max", "ail_max", "rud_max",
+        "thr_max",    "pitch_min",   "elev_min",     "ail_min",       "rud_min",       "thr_min"};
     EXPECT_EQ(keys, order);
 
     TransmitterProfile read = TransmitterProfile::loadForFlight();

@@ -44,4 +44,4 @@ TEST_F(HeliNameTest, TheLongestNameSavesItsProfileAndGains)
     EXPECT_EQ(readHeliName(), "Logo600");
 }
 
-} // namespace
+}  // namespace

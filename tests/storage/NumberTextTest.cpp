@@ -1,9 +1,9 @@
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
-#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,20 @@ TEST(NumberText, FormatsGeneralSevenDigitText)
 {
     LocaleGuard c("C");
     const FormatCase cases[] = {
-        {600.0f, "600"},         {0.02f, "0.02"},           {0.7f, "0.7"},        {0.00005f, "5E-05"},
-        {12000000.0f, "1.2E+07"}, {1.35f, "1.35"},           {0.0001f, "0.0001"},  {9999999.0f, "9999999"},
-        {10000000.0f, "1E+07"},  {123456789.0f, "1.234568E+08"}, {-2.5f, "-2.5"}, {2034.0f, "2034"},
-        {0.0f, "0"},             {1e-45f, "1.401298E-45"},
+        {600.0f, "600"},
+        {0.02f, "0.02"},
+        {0.7f, "0.7"},
+        {0.00005f, "5E-05"},
+        {12000000.0f, "1.2E+07"},
+        {1.35f, "1.35"},
+        {0.0001f, "0.0001"},
+        {9999999.0f, "9999999"},
+        {10000000.0f, "1E+07"},
+        {123456789.0f, "1.234568E+08"},
+        {-2.5f, "-2.5"},
+        {2034.0f, "2034"},
+        {0.0f, "0"},
+        {1e-45f, "1.401298E-45"},
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},
         {std::numeric_limits<float>::infinity(), "Infinity"},
         {-std::numeric_limits<float>::infinity(), "-Infinity"},
@@ -40,9 +50,22 @@ TEST(NumberText, FormatsGeneralSevenDigitText)
 // patterns over all exponents, whole numbers, and values next to rounding and format edges.
 TEST(NumberText, FormatsAsPrintfSevenDigitsInEachLocale)
 {
-    std::vector<float> values = {0.0f, -0.0f, 1.0f, 0.1f, 9999999.0f, 9999999.5f, 99999995.0f, 1e-4f, 9.9999995e-5f,
-                                 1e-5f, 123456.75f, 0.5f, 2.5e-45f, std::numeric_limits<float>::max(),
-                                 std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min()};
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 1.0f,
+                                 0.1f,
+                                 9999999.0f,
+                                 9999999.5f,
+                                 99999995.0f,
+                                 1e-4f,
+                                 9.9999995e-5f,
+                                 1e-5f,
+                                 123456.75f,
+                                 0.5f,
+                                 2.5e-45f,
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min()};
     for (int i = -149; i < 128; ++i)
         values.push_back(std::ldexp(1.0f, i));
     std::uint32_t bits = 12345u;
@@ -89,8 +112,9 @@ TEST(NumberText, ParsesCurrentLocaleFloats)
 {
     LocaleGuard c("C");
     const std::pair<const char*, float> good[] = {
-        {" 12.5 ", 12.5f}, {"+3", 3.0f}, {"-1e3", -1000.0f}, {"1E-05", 0.00001f}, {".5", 0.5f},
-        {"5.", 5.0f},      {"\t7\r", 7.0f}, {"1e39", std::numeric_limits<float>::infinity()}, {"1e-60", 0.0f},
+        {" 12.5 ", 12.5f}, {"+3", 3.0f}, {"-1e3", -1000.0f}, {"1E-05", 0.00001f},
+        {".5", 0.5f},      {"5.", 5.0f}, {"\t7\r", 7.0f},    {"1e39", std::numeric_limits<float>::infinity()},
+        {"1e-60", 0.0f},
     };
     for (auto [text, value] : good) {
         auto parsed = NumberText::parseFloat(text);
@@ -140,15 +164,19 @@ TEST(NumberText, DecimalCommaLocale)
     // The point is this locale's group separator, taken only between groups of three digits:
     // a decimal-point text written elsewhere does not read as a value ten or a hundred times larger.
     const std::pair<const char*, float> grouped[] = {
-        {"1.234", 1234.0f}, {"12.345.678", 12345678.0f}, {"-1.234,5", -1234.5f}, {"999.000", 999000.0f},
+        {"1.234", 1234.0f},
+        {"12.345.678", 12345678.0f},
+        {"-1.234,5", -1234.5f},
+        {"999.000", 999000.0f},
     };
     for (auto [text, value] : grouped)
         EXPECT_EQ(NumberText::parseFloat(text), value) << text;
-    for (const char* bad : {"0.7", "0.02", "3.8", "1234.567", "1.23", "1.2345", "1..234", "1.234.5", "1.234.", "1.234e3x"})
+    for (const char* bad :
+         {"0.7", "0.02", "3.8", "1234.567", "1.23", "1.2345", "1..234", "1.234.5", "1.234.", "1.234e3x"})
         EXPECT_FALSE(NumberText::parseFloat(bad)) << bad;
     EXPECT_EQ(NumberText::formatInvariant(0.7f), "0.7");
     EXPECT_EQ(*NumberText::parseInvariantFloat("0.7"), 0.7f);
     EXPECT_EQ(NumberText::parseInt("-12"), -12);
 }
 
-} // namespace
+}  // namespace

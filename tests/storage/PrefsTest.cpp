@@ -1,5 +1,5 @@
-#include <sys/stat.h>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST_F(PrefsTest, LookupsInAnyOrderFindFirstLine)
     EXPECT_EQ(prefs.loadFloat("missing", 5.0f), 5.0f);
     EXPECT_EQ(prefs.loadFloat("mass", 0.0f), 3.8f);
     EXPECT_EQ(prefs.loadFloat("a"), 1.0f);
-    EXPECT_EQ(prefs.loadFloat("b"), 2.0f);            // first of duplicates
+    EXPECT_EQ(prefs.loadFloat("b"), 2.0f);             // first of duplicates
     EXPECT_EQ(prefs.loadString("heliName", ""), "A");  // value ends at the second '='
     EXPECT_EQ(prefs.loadFloat("a"), 1.0f);             // looked up twice
     prefs.close();
@@ -287,7 +287,7 @@ TEST_F(PrefsTest, AFileAboveTheSizeLimitIsRefusedWithTheDefaults)
     EXPECT_TRUE(log.containsSubstring("userPrefs.txt is larger than 1024 KiB, defaults used"));
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PrefsTest, UnchangedSaveLeavesTheFileAlone)
 {

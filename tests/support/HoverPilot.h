@@ -15,9 +15,9 @@ using app::Sticks;
 class HoverPilot {
 public:
     struct Settings {
-        float spoolUpTime = 8.0f;   // s on the ground with the collective at zero
-        float height = 3.0f;        // m, hover height of the helicopter's origin
-        float throttle = 0.6f;      // raw throttle axis: idle-up 1
+        float spoolUpTime = 8.0f;       // s on the ground with the collective at zero
+        float height = 3.0f;            // m, hover height of the helicopter's origin
+        float throttle = 0.6f;          // raw throttle axis: idle-up 1
         float hoverCollective = 0.52f;  // raw collective axis that about holds the height
     };
 
@@ -35,4 +35,4 @@ private:
     Settings settings_;
 };
 
-} // namespace testsupport
+}  // namespace testsupport

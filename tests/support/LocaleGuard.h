@@ -26,4 +26,4 @@ private:
 // A decimal-comma locale (made by scripts/setup.sh).
 inline constexpr const char* decimalCommaLocale = "de_DE.UTF-8";
 
-} // namespace testsupport
+}  // namespace testsupport

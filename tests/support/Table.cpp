@@ -39,4 +39,4 @@ std::vector<TableRow> tableRows(const std::string& text, char separator)
     return rows;
 }
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -16,4 +16,4 @@ std::vector<std::string> cells(const std::string& line, char separator);
 using TableRow = std::map<std::string, std::string>;
 std::vector<TableRow> tableRows(const std::string& text, char separator);
 
-} // namespace testsupport
+}  // namespace testsupport

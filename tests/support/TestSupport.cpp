@@ -96,4 +96,4 @@ CommandResult runCommand(const std::string& command)
     return r;
 }
 
-} // namespace testsupport
+}  // namespace testsupport

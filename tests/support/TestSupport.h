@@ -66,4 +66,4 @@ struct CommandResult {
 };
 CommandResult runCommand(const std::string& command);
 
-} // namespace testsupport
+}  // namespace testsupport

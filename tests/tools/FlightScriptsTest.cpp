@@ -95,9 +95,9 @@ TEST_F(FlightScripts, OnScreenSticksReadZeroAtTheirDrawnMiddleAndReachEveryQuart
     // At 1280x720 a canvas unit is a pixel: the 240-unit sticks are drawn with their middles
     // at (310, 290) and (970, 290).
     std::ofstream("sticks.txt") << "0.1 toggle enableJoyStick on\n"
-                                   "0.2 touch 310 290\n0.3 release\n"   // left stick's middle
-                                   "0.4 touch 250 230\n0.5 release\n"   // its lower-left quarter
-                                   "0.6 touch 1030 350\n0.7 release\n"; // right stick, upper right
+                                   "0.2 touch 310 290\n0.3 release\n"    // left stick's middle
+                                   "0.4 touch 250 230\n0.5 release\n"    // its lower-left quarter
+                                   "0.6 touch 1030 350\n0.7 release\n";  // right stick, upper right
     auto rows = fly("", 0.8, "sticks.txt");
     struct Case {
         double t;
@@ -114,4 +114,4 @@ TEST_F(FlightScripts, OnScreenSticksReadZeroAtTheirDrawnMiddleAndReachEveryQuart
     }
 }
 
-} // namespace
+}  // namespace

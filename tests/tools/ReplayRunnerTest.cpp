@@ -117,4 +117,4 @@ TEST_F(ReplayRunner, UnreadableFilesAndTheRecordSwitch)
     EXPECT_EQ(runHeadless("--scene Field --record maybe", output), 2);
 }
 
-} // namespace
+}  // namespace

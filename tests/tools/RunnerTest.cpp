@@ -26,7 +26,7 @@ Result runHeadless(const std::string& args, const std::string& environment = "")
 
 class Runner : public testsupport::DataDirTest {};
 
-} // namespace
+}  // namespace
 
 TEST_F(Runner, BadArgumentsEndTheRunWithAMessageBeforeAnythingRuns)
 {
@@ -53,7 +53,7 @@ TEST_F(Runner, BadArgumentsEndTheRunWithAMessageBeforeAnythingRuns)
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find("helisim-headless: " + c.message), std::string::npos) << c.args << "\n" << r.output;
     }
-    EXPECT_FALSE(dir.exists("t.csv")); // the script failed before the trace was made
+    EXPECT_FALSE(dir.exists("t.csv"));  // the script failed before the trace was made
 }
 
 // A trace that cannot be written whole (a full disk, a file-size limit) ends the run with a
@@ -70,8 +70,8 @@ TEST_F(Runner, AFailedTraceWriteEndsTheRunWithExitFour)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        std::string command = std::string(c.prefix) + "'" + HELISIM_HEADLESS + "' --scene Field --seconds 2 --trace " +
-                              c.file + " 2>&1";
+        std::string command =
+            std::string(c.prefix) + "'" + HELISIM_HEADLESS + "' --scene Field --seconds 2 --trace " + c.file + " 2>&1";
         const testsupport::CommandResult run = testsupport::runCommand(command);
         const std::string& output = run.output;
         ASSERT_NE(run.code, -1) << "ended by a signal\n" << output;
@@ -104,8 +104,8 @@ TEST_F(Runner, UsesTheUsersLocaleForTheSettingsAndAPointInTheTrace)
 #ifdef HELISIM_SIMULATOR
 TEST_F(Runner, TheSimulatorWithoutADisplaySaysSoAndExits)
 {
-    const std::string command = std::string("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") +
-                                HELISIM_SIMULATOR + "' 2>&1";
+    const std::string command =
+        std::string("timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") + HELISIM_SIMULATOR + "' 2>&1";
     const testsupport::CommandResult run = testsupport::runCommand(command);
     const std::string& output = run.output;
     ASSERT_NE(run.code, -1) << output;
@@ -138,15 +138,17 @@ TEST_F(Runner, RecordsWhatThePilotHearsInStepWithTheRun)
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string wav = dir.read("a.wav");
     ASSERT_EQ(wav.size(), 44u + 90u * 800u * 4u);
-    auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(wav[at])) | unsigned(std::uint8_t(wav[at + 1])) << 8; };
+    auto u16 = [&](std::size_t at) {
+        return unsigned(std::uint8_t(wav[at])) | unsigned(std::uint8_t(wav[at + 1])) << 8;
+    };
     auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(u32(4), wav.size() - 8);
     EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(u16(20), 1u);       // PCM
-    EXPECT_EQ(u16(22), 2u);       // stereo
-    EXPECT_EQ(u32(24), 48000u);   // Hz
-    EXPECT_EQ(u16(34), 16u);      // bits
+    EXPECT_EQ(u16(20), 1u);      // PCM
+    EXPECT_EQ(u16(22), 2u);      // stereo
+    EXPECT_EQ(u32(24), 48000u);  // Hz
+    EXPECT_EQ(u16(34), 16u);     // bits
     EXPECT_EQ(wav.substr(36, 4), "data");
     EXPECT_EQ(u32(40), wav.size() - 44);
     // The motor is heard once the rotor turns, in both ears alike (the helicopter is ahead).

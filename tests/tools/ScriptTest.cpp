@@ -10,10 +10,7 @@ using namespace headless;
 
 namespace {
 
-Script parse(const std::string& text, const CommandTable& table)
-{
-    return Script::parse(text, "run.txt", table);
-}
+Script parse(const std::string& text, const CommandTable& table) { return Script::parse(text, "run.txt", table); }
 
 std::string errorOf(const std::string& text, const CommandTable& table)
 {
@@ -25,7 +22,7 @@ std::string errorOf(const std::string& text, const CommandTable& table)
     return "(no error)";
 }
 
-} // namespace
+}  // namespace
 
 TEST(Script, ReadsTimesCommentsQuotesAndSortsByTime)
 {
@@ -103,7 +100,8 @@ TEST(Script, CommandsRunInTheFirstFrameWhoseStartReachesTheirTime)
 
 TEST(Options, ReadsEveryOptionAndRejectsBadOnes)
 {
-    Options o = parseOptions({"--scene", "Field", "--seconds", "2.5", "--script", "s.txt", "--trace", "t.csv", "--log"});
+    Options o =
+        parseOptions({"--scene", "Field", "--seconds", "2.5", "--script", "s.txt", "--trace", "t.csv", "--log"});
     EXPECT_EQ(o.scene, "Field");
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.script, "s.txt");

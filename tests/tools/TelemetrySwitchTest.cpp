@@ -25,8 +25,8 @@ TEST_F(TelemetrySwitch, OffLeavesTheTablesEmptyAcrossAReloadOnWritesThem)
     dir.write("reset.txt", "0.5 key r down\n0.6 key r up\n");
     for (const char* state : {"off", "on"}) {
         std::string output;
-        ASSERT_EQ(runHeadless(std::string("--scene Field --seconds 1.5 --script reset.txt --telemetry ") + state, output),
-                  0)
+        ASSERT_EQ(
+            runHeadless(std::string("--scene Field --seconds 1.5 --script reset.txt --telemetry ") + state, output), 0)
             << output;
         const bool on = std::string(state) == "on";
         for (const char* table : {"Logs/heliLogger.txt", "Logs/powerLogger.txt", "Logs/MotorLogger.txt"}) {
@@ -43,4 +43,4 @@ TEST_F(TelemetrySwitch, AnythingButOnOrOffIsRefused)
     EXPECT_NE(output.find("bad telemetry switch \"maybe\""), std::string::npos) << output;
 }
 
-} // namespace
+}  // namespace

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "screens/ScreenScenes.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/UiOps.h"
 #include "headless/Runner.h"
 #include "headless/Script.h"
+#include "screens/ScreenScenes.h"
 #include "support/TestSupport.h"
 
 using namespace headless;
@@ -36,7 +36,7 @@ protected:
     std::string err;
 };
 
-} // namespace
+}  // namespace
 
 TEST(WidgetCommandScripts, ArgumentsAreCheckedWhenTheScriptIsRead)
 {

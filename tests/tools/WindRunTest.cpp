@@ -97,11 +97,12 @@ TEST_F(WindRun, BadWindCommandsAreRejectedBeforeTheRun)
         const char* line;
         const char* message;
     };
-    for (const Case& c : {Case{"1 wind 16 0", "wind speed \"16\" is outside 0 to 15 m/s"},
-                          Case{"1 wind -1 0", "wind speed \"-1\" is outside 0 to 15 m/s"},
-                          Case{"1 wind 5 north", "bad wind direction \"north\""},
-                          Case{"1 wind 5 0 gusty", "unknown turbulence \"gusty\", expected none, light, moderate or severe"},
-                          Case{"1 wind 5", "wrong number of arguments, expected wind SPEED FROM_DEG [TURBULENCE]"}}) {
+    for (const Case& c :
+         {Case{"1 wind 16 0", "wind speed \"16\" is outside 0 to 15 m/s"},
+          Case{"1 wind -1 0", "wind speed \"-1\" is outside 0 to 15 m/s"},
+          Case{"1 wind 5 north", "bad wind direction \"north\""},
+          Case{"1 wind 5 0 gusty", "unknown turbulence \"gusty\", expected none, light, moderate or severe"},
+          Case{"1 wind 5", "wrong number of arguments, expected wind SPEED FROM_DEG [TURBULENCE]"}}) {
         SCOPED_TRACE(c.line);
         Result r = fly("bad", std::string(c.line) + "\n", 1);
         EXPECT_EQ(r.code, 2);
@@ -110,4 +111,4 @@ TEST_F(WindRun, BadWindCommandsAreRejectedBeforeTheRun)
     }
 }
 
-} // namespace
+}  // namespace

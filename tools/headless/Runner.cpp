@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <clocale>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -47,7 +47,8 @@ const std::vector<OptionDef>& optionTable()
                                    std::to_string(static_cast<long>(maxSeconds)) + " (about 116 days)");
          }},
         {"--script", "FILE", "input script", [](Options& o, const std::string& v) { o.script = v; }},
-        {"--trace", "FILE", "CSV trace, one row per physics step", [](Options& o, const std::string& v) { o.trace = v; }},
+        {"--trace", "FILE", "CSV trace, one row per physics step",
+         [](Options& o, const std::string& v) { o.trace = v; }},
         {"--log", nullptr, "engine log to stderr", [](Options& o, const std::string&) { o.log = true; }},
         {"--telemetry", "on|off", "the flight scene's telemetry tables (default on)",
          [](Options& o, const std::string& v) {
@@ -88,7 +89,7 @@ const std::vector<OptionDef>& optionTable()
 
 constexpr const char* program = "helisim-headless";
 
-} // namespace
+}  // namespace
 
 Options parseOptions(const std::vector<std::string>& args)
 {
@@ -191,13 +192,12 @@ int replay(const Options& options, std::ostream& err)
         code = 6;
     } else {
         app::TraceSample sample;
-        const app::ReplayResult result =
-            app::replayFlight(recording, [&](std::size_t, const Heli_physics& heli) {
-                if (trace.isOpen() && !traceFailed) {
-                    app::sampleFlight(sample, heli, "Field");
-                    traceFailed = !trace.write(sample);
-                }
-            });
+        const app::ReplayResult result = app::replayFlight(recording, [&](std::size_t, const Heli_physics& heli) {
+            if (trace.isOpen() && !traceFailed) {
+                app::sampleFlight(sample, heli, "Field");
+                traceFailed = !trace.write(sample);
+            }
+        });
         if (!result.exact && result.steps == 0) {
             err << program << ": " << options.replay << ": it holds values no flight starts from: not replayed\n";
             code = 5;
@@ -215,7 +215,7 @@ int replay(const Options& options, std::ostream& err)
     return code;
 }
 
-} // namespace
+}  // namespace
 
 int run(const Options& options, std::ostream& err, const Modules& modules)
 {
@@ -357,4 +357,4 @@ int headlessMain(int argc, char** argv, const Modules& modules)
     return run(options, std::cerr, modules);
 }
 
-} // namespace headless
+}  // namespace headless

@@ -20,7 +20,7 @@
 namespace headless {
 
 inline constexpr double frameTime = 1.0 / 60.0;  // s
-inline constexpr double maxSeconds = 1.0e7;        // longest run, s (600 million frames)
+inline constexpr double maxSeconds = 1.0e7;      // longest run, s (600 million frames)
 inline constexpr int audioSampleRate = 48000;    // Hz of --audio: 800 samples a frame
 inline constexpr int audioChannels = 2;          // --audio is stereo
 
@@ -63,8 +63,7 @@ public:
     virtual ~AudioMixer() = default;
     virtual std::vector<float> mix(int frames) = 0;
 };
-using AudioMixerFactory =
-    std::function<std::unique_ptr<AudioMixer>(int sampleRate, int channels, std::string& error)>;
+using AudioMixerFactory = std::function<std::unique_ptr<AudioMixer>(int sampleRate, int channels, std::string& error)>;
 
 struct Modules {
     RendererFactory renderer;
@@ -76,4 +75,4 @@ int run(const Options& options, std::ostream& err, const Modules& modules = {});
 // parseOptions, then run (or the usage text for --help).
 int headlessMain(int argc, char** argv, const Modules& modules = {});
 
-} // namespace headless
+}  // namespace headless

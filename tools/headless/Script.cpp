@@ -46,28 +46,29 @@ double parseNumber(const std::string& text, const std::string& what)
 void addInputCommands(CommandTable& table, const engine::InputSettings& settings)
 {
     table.add("axis", {"axis NAME VALUE", 2, 2, [settings](const std::vector<std::string>& a) -> Action {
-        if (!settings.find(a[0]))
-            throw ScriptError("unknown axis \"" + a[0] + "\"");
-        auto value = static_cast<float>(parseNumber(a[1], "axis value"));
-        return [name = a[0], value](RunContext& c) { c.input.setAxis(name, value); };
-    }});
+                           if (!settings.find(a[0]))
+                               throw ScriptError("unknown axis \"" + a[0] + "\"");
+                           auto value = static_cast<float>(parseNumber(a[1], "axis value"));
+                           return [name = a[0], value](RunContext& c) { c.input.setAxis(name, value); };
+                       }});
     table.add("key", {"key NAME down|up", 2, 2, [](const std::vector<std::string>& a) -> Action {
-        engine::KeyCode key = engine::keyFromName(a[0]);
-        if (key == engine::KeyCode::None)
-            throw ScriptError("unknown key \"" + a[0] + "\"");
-        if (a[1] != "down" && a[1] != "up")
-            throw ScriptError("expected down or up, got \"" + a[1] + "\"");
-        bool down = a[1] == "down";
-        return [key, down](RunContext& c) { c.input.setKey(key, down); };
-    }});
+                          engine::KeyCode key = engine::keyFromName(a[0]);
+                          if (key == engine::KeyCode::None)
+                              throw ScriptError("unknown key \"" + a[0] + "\"");
+                          if (a[1] != "down" && a[1] != "up")
+                              throw ScriptError("expected down or up, got \"" + a[1] + "\"");
+                          bool down = a[1] == "down";
+                          return [key, down](RunContext& c) { c.input.setKey(key, down); };
+                      }});
     table.add("wheel", {"wheel VALUE", 1, 1, [](const std::vector<std::string>& a) -> Action {
-        auto notches = static_cast<float>(parseNumber(a[0], "wheel value"));
-        return [notches](RunContext& c) { c.input.scroll(notches); };
-    }});
+                            auto notches = static_cast<float>(parseNumber(a[0], "wheel value"));
+                            return [notches](RunContext& c) { c.input.scroll(notches); };
+                        }});
     table.add("mouse", {"mouse X Y", 2, 2, [](const std::vector<std::string>& a) -> Action {
-        glm::vec2 p(static_cast<float>(parseNumber(a[0], "x")), static_cast<float>(parseNumber(a[1], "y")));
-        return [p](RunContext& c) { c.input.setMousePosition(p); };
-    }});
+                            glm::vec2 p(static_cast<float>(parseNumber(a[0], "x")),
+                                        static_cast<float>(parseNumber(a[1], "y")));
+                            return [p](RunContext& c) { c.input.setMousePosition(p); };
+                        }});
 }
 
 namespace {
@@ -134,7 +135,7 @@ std::string unquote(const std::string& text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> splitWords(const std::string& line) { return split(line, static_cast<size_t>(-1), nullptr); }
 
@@ -224,4 +225,4 @@ void Script::runDue(double frameTime, RunContext& context)
     }
 }
 
-} // namespace headless
+}  // namespace headless

@@ -17,7 +17,7 @@ namespace engine {
 class Application;
 class InputSettings;
 class ScriptedInput;
-}
+}  // namespace engine
 
 namespace headless {
 
@@ -55,7 +55,7 @@ using Action = std::function<void(RunContext&)>;
 struct CommandDef {
     std::string usage;  // e.g. "axis NAME VALUE"
     int minArgs = 0;
-    int maxArgs = 0;    // -1: no limit
+    int maxArgs = 0;  // -1: no limit
     // Checks the arguments (throwing ScriptError with a message without file and line) and
     // returns what the command does when its time comes.
     std::function<Action(const std::vector<std::string>& args)> parse;
@@ -121,4 +121,4 @@ std::vector<std::string> splitWords(const std::string& line);
 // follow, as it stands, without trailing blanks ("" when the line ends first).
 std::vector<std::string> splitWords(const std::string& line, size_t maxWords, std::string& rest);
 
-} // namespace headless
+}  // namespace headless

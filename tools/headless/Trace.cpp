@@ -31,21 +31,38 @@ void text(std::string& out, const std::string& value)
     out += '"';
 }
 
-#define HS_TRACE_NUMBER(field) TraceColumn{#field, [](std::string& o, const app::TraceSample& s) { number(o, s.field); }}
+#define HS_TRACE_NUMBER(field)                                                                                         \
+    TraceColumn                                                                                                        \
+    {                                                                                                                  \
+#field, [](std::string & o, const app::TraceSample& s) { number(o, s.field); }                                 \
+    }
 
-} // namespace
+}  // namespace
 
 const std::vector<TraceColumn>& traceColumns()
 {
     static const std::vector<TraceColumn> columns{
         HS_TRACE_NUMBER(t),
         TraceColumn{"scene", [](std::string& o, const app::TraceSample& s) { text(o, s.scene); }},
-        HS_TRACE_NUMBER(x), HS_TRACE_NUMBER(y), HS_TRACE_NUMBER(z),
-        HS_TRACE_NUMBER(heading), HS_TRACE_NUMBER(pitch), HS_TRACE_NUMBER(roll),
-        HS_TRACE_NUMBER(vx), HS_TRACE_NUMBER(vy), HS_TRACE_NUMBER(vz),
-        HS_TRACE_NUMBER(rpm), HS_TRACE_NUMBER(rpm_set), HS_TRACE_NUMBER(thr), HS_TRACE_NUMBER(autorotation),
-        HS_TRACE_NUMBER(Pitch), HS_TRACE_NUMBER(Rudder), HS_TRACE_NUMBER(Aileron), HS_TRACE_NUMBER(Elevator),
-        HS_TRACE_NUMBER(Throttle), HS_TRACE_NUMBER(crash),
+        HS_TRACE_NUMBER(x),
+        HS_TRACE_NUMBER(y),
+        HS_TRACE_NUMBER(z),
+        HS_TRACE_NUMBER(heading),
+        HS_TRACE_NUMBER(pitch),
+        HS_TRACE_NUMBER(roll),
+        HS_TRACE_NUMBER(vx),
+        HS_TRACE_NUMBER(vy),
+        HS_TRACE_NUMBER(vz),
+        HS_TRACE_NUMBER(rpm),
+        HS_TRACE_NUMBER(rpm_set),
+        HS_TRACE_NUMBER(thr),
+        HS_TRACE_NUMBER(autorotation),
+        HS_TRACE_NUMBER(Pitch),
+        HS_TRACE_NUMBER(Rudder),
+        HS_TRACE_NUMBER(Aileron),
+        HS_TRACE_NUMBER(Elevator),
+        HS_TRACE_NUMBER(Throttle),
+        HS_TRACE_NUMBER(crash),
     };
     return columns;
 }
@@ -128,4 +145,4 @@ bool TraceFile::close(std::string& error)
     return failure_.empty();
 }
 
-} // namespace headless
+}  // namespace headless

@@ -44,4 +44,4 @@ private:
     std::string failure_;  // the first failure's description, "" while all went well
 };
 
-} // namespace headless
+}  // namespace headless

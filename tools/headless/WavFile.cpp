@@ -23,7 +23,7 @@ void put32(char* p, std::uint32_t v)
         p[i] = char((v >> (8 * i)) & 0xff);
 }
 
-} // namespace
+}  // namespace
 
 bool WavFile::open(const std::string& path, int sampleRate, int channels, std::string& error)
 {
@@ -94,4 +94,4 @@ bool WavFile::close()
     return ok && !out_.fail();
 }
 
-} // namespace headless
+}  // namespace headless

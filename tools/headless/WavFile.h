@@ -34,4 +34,4 @@ private:
     std::vector<char> buffer_;
 };
 
-} // namespace headless
+}  // namespace headless

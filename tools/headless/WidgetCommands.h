@@ -17,4 +17,4 @@ namespace headless {
 
 void addWidgetCommands(CommandTable& table);
 
-} // namespace headless
+}  // namespace headless

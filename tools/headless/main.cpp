@@ -39,7 +39,8 @@ void* moduleEntry(const char* module, const char* entry, std::string& error)
 
 std::unique_ptr<headless::FrameRenderer> loadRenderer(int width, int height, std::string& error)
 {
-    auto entry = reinterpret_cast<HeadlessRendererEntry>(moduleEntry(HELISIM_RENDER_MODULE, HELISIM_RENDERER_ENTRY, error));
+    auto entry =
+        reinterpret_cast<HeadlessRendererEntry>(moduleEntry(HELISIM_RENDER_MODULE, HELISIM_RENDERER_ENTRY, error));
     return std::unique_ptr<headless::FrameRenderer>(entry ? entry(width, height, &error) : nullptr);
 }
 
@@ -49,7 +50,7 @@ std::unique_ptr<headless::AudioMixer> loadMixer(int sampleRate, int channels, st
     return std::unique_ptr<headless::AudioMixer>(entry ? entry(sampleRate, channels, &error) : nullptr);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) { return headless::headlessMain(argc, argv, {loadRenderer, loadMixer}); }
 #else

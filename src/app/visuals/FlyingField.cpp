@@ -40,7 +40,7 @@ struct Look {
     unsigned seed;
     vec3 grass, grassDark, grassLight;  // ground patches
     vec3 farGround;
-    vec3 stripA, stripB;                // mown stripes
+    vec3 stripA, stripB;  // mown stripes
     float stripHalfLength, stripNear, stripFar;
     vec3 pad, stand;
     vec3 trunk, crown;
@@ -49,23 +49,37 @@ struct Look {
 
 const Look midday{
     11u,
-    {0.27f, 0.50f, 0.17f}, {0.20f, 0.40f, 0.13f}, {0.36f, 0.56f, 0.20f},
+    {0.27f, 0.50f, 0.17f},
+    {0.20f, 0.40f, 0.13f},
+    {0.36f, 0.56f, 0.20f},
     {0.25f, 0.45f, 0.17f},
-    {0.37f, 0.61f, 0.23f}, {0.32f, 0.55f, 0.19f},
-    45.0f, -5.0f, 13.0f,
-    {0.70f, 0.60f, 0.45f}, {0.55f, 0.52f, 0.47f},
-    {0.36f, 0.26f, 0.18f}, {0.18f, 0.40f, 0.14f},
+    {0.37f, 0.61f, 0.23f},
+    {0.32f, 0.55f, 0.19f},
+    45.0f,
+    -5.0f,
+    13.0f,
+    {0.70f, 0.60f, 0.45f},
+    {0.55f, 0.52f, 0.47f},
+    {0.36f, 0.26f, 0.18f},
+    {0.18f, 0.40f, 0.14f},
     {0.14f, 0.30f, 0.13f},
 };
 
 const Look evening{
     29u,
-    {0.52f, 0.50f, 0.24f}, {0.42f, 0.42f, 0.20f}, {0.62f, 0.56f, 0.30f},
+    {0.52f, 0.50f, 0.24f},
+    {0.42f, 0.42f, 0.20f},
+    {0.62f, 0.56f, 0.30f},
     {0.46f, 0.45f, 0.23f},
-    {0.44f, 0.56f, 0.24f}, {0.38f, 0.50f, 0.21f},
-    40.0f, -4.0f, 11.0f,
-    {0.55f, 0.42f, 0.28f}, {0.50f, 0.44f, 0.36f},
-    {0.33f, 0.24f, 0.17f}, {0.22f, 0.33f, 0.13f},
+    {0.44f, 0.56f, 0.24f},
+    {0.38f, 0.50f, 0.21f},
+    40.0f,
+    -4.0f,
+    11.0f,
+    {0.55f, 0.42f, 0.28f},
+    {0.50f, 0.44f, 0.36f},
+    {0.33f, 0.24f, 0.17f},
+    {0.22f, 0.33f, 0.13f},
     {0.18f, 0.26f, 0.14f},
 };
 
@@ -237,7 +251,8 @@ void addPoplar(Trees& trees, const vec3& base, float height, Scatter& rnd, const
 {
     const vec3 top = base + vec3(0, height * 0.3f, 0);
     trees.trunks.append(tube(base, top, height * 0.025f, height * 0.018f, 8), glm::mat4(1.0f));
-    trees.trunkShadows.append(sunOutline(base, top, height * 0.025f, height * 0.018f, trees.towardsSun), glm::mat4(1.0f));
+    trees.trunkShadows.append(sunOutline(base, top, height * 0.025f, height * 0.018f, trees.towardsSun),
+                              glm::mat4(1.0f));
     const vec3 radii(height * 0.11f, height * 0.42f, height * 0.11f);
     Mesh crown = Mesh::ellipsoid(radii, crownSegments, crownRings + 2);
     crown.tint(vec4(glm::clamp(crownColor * rnd.range(0.85f, 1.1f), vec3(0), vec3(1)), 1.0f));
@@ -278,28 +293,34 @@ Mesh treeLineMesh(const Look& look, float radius, float depth, Scatter& rnd)
 void addFlag(engine::Scene& scene, engine::GameObject* parent, const vec3& base, float height, const vec3& color,
              const std::shared_ptr<engine::Material>& poleMat, const std::string& name)
 {
-    addPart(scene, parent, name + "_pole", [base, height] { return tube(base, base + vec3(0, height, 0), 0.03f, 0.02f, 8); },
-            poleMat);
+    addPart(
+        scene, parent, name + "_pole",
+        [base, height] { return tube(base, base + vec3(0, height, 0), 0.03f, 0.02f, 8); }, poleMat);
     auto clothMat = solid(color, 0.1f, name);
     clothMat->cullBack = false;  // seen from both sides
-    addPart(scene, parent, name + "_cloth", [base, height] {
-        // A cloth blowing towards +x with a gentle wave.
-        Mesh cloth = Mesh::plane(1.0f, 0.65f, 8, 1);
-        for (auto& p : cloth.positions) {
-            float u = p.x + 0.5f;  // 0 at the pole
-            p = vec3(u, p.z, std::sin(u * 5.0f) * 0.06f * u);
-        }
-        for (auto& nrm : cloth.normals)
-            nrm = vec3(0, 0, -1);
-        return cloth.transformed(at(base + vec3(0.02f, height - 0.36f, 0)));
-    }, clothMat);
+    addPart(
+        scene, parent, name + "_cloth",
+        [base, height] {
+            // A cloth blowing towards +x with a gentle wave.
+            Mesh cloth = Mesh::plane(1.0f, 0.65f, 8, 1);
+            for (auto& p : cloth.positions) {
+                float u = p.x + 0.5f;  // 0 at the pole
+                p = vec3(u, p.z, std::sin(u * 5.0f) * 0.06f * u);
+            }
+            for (auto& nrm : cloth.normals)
+                nrm = vec3(0, 0, -1);
+            return cloth.transformed(at(base + vec3(0.02f, height - 0.36f, 0)));
+        },
+        clothMat);
 }
 
 void addWindsock(engine::Scene& scene, engine::GameObject* parent, const vec3& base,
                  const std::shared_ptr<engine::Material>& poleMat)
 {
     const float h = 5.0f;
-    addPart(scene, parent, "windsock_pole", [base, h] { return tube(base, base + vec3(0, h, 0), 0.04f, 0.03f, 8); }, poleMat);
+    addPart(
+        scene, parent, "windsock_pole", [base, h] { return tube(base, base + vec3(0, h, 0), 0.04f, 0.03f, 8); },
+        poleMat);
     // Sock along +x, drooping a little, in orange and white rings.
     auto orange = solid({0.95f, 0.42f, 0.08f}, 0.1f, "windsock_orange");
     auto white = solid({0.92f, 0.92f, 0.9f}, 0.1f, "windsock_white");
@@ -322,8 +343,10 @@ void addWindsock(engine::Scene& scene, engine::GameObject* parent, const vec3& b
     auto* sockComponent = scene.createObject("windsock", parent)->addComponent<Windsock>();
     sockComponent->height = h - 0.3f;
     sockComponent->still = {
-        addPart(scene, parent, "windsock_orange", [sock] { return std::move(sock->get().orange); }, orange),
-        addPart(scene, parent, "windsock_white", [sock] { return std::move(sock->get().white); }, white)};
+        addPart(
+            scene, parent, "windsock_orange", [sock] { return std::move(sock->get().orange); }, orange),
+        addPart(
+            scene, parent, "windsock_white", [sock] { return std::move(sock->get().white); }, white)};
 
     // The sock that moves with the wind (shown while it blows): rings hinged at their fronts.
     engine::GameObject* live = scene.createObject("windsock_live", parent);
@@ -335,8 +358,12 @@ void addWindsock(engine::Scene& scene, engine::GameObject* parent, const vec3& b
         const float r0 = 0.28f - 0.035f * static_cast<float>(i), r1 = r0 - 0.035f;
         engine::GameObject* ring = scene.createObject("windsock_ring" + std::to_string(i), holder);
         ring->transform().setLocalPosition(vec3(i == 0 ? 0.0f : 0.25f, 0, 0));
-        addPart(scene, ring, "windsock_ring" + std::to_string(i) + "_mesh",
-                [r0, r1] { return tube({0, 0, 0}, {0.25f, 0, 0}, r0, r1, 14); }, i % 2 ? white : orange);
+        addPart(
+            scene, ring, "windsock_ring" + std::to_string(i) + "_mesh",
+            [r0, r1] {
+                return tube({0, 0, 0}, {0.25f, 0, 0}, r0, r1, 14);
+            },
+            i % 2 ? white : orange);
         sockComponent->rings[i] = &ring->transform();
         holder = ring;
     }
@@ -367,21 +394,29 @@ void addFence(Mesh& posts, Mesh& rails, float z, float halfLength, float gap, fl
 void addHut(engine::Scene& scene, engine::GameObject* parent, const vec3& base, const vec3& size, const vec3& wall,
             const vec3& roof, const std::string& name)
 {
-    addPart(scene, parent, name + "_walls",
-            [base, size] { return Mesh::box(size).transformed(at(base + vec3(0, size.y * 0.5f, 0))); }, solid(wall, 0.05f));
-    addPart(scene, parent, name + "_roof", [base, size] {
-        Mesh r;
-        float pitch = 28.0f;
-        float half = size.z * 0.5f / std::cos(glm::radians(pitch)) + 0.25f;
-        float rise = size.z * 0.5f * std::tan(glm::radians(pitch));
-        for (float side : {-1.0f, 1.0f})
-            r.append(Mesh::box({size.x + 0.5f, 0.08f, half}), base + vec3(0, size.y + rise * 0.5f, side * size.z * 0.25f),
-                     about({1, 0, 0}, side * pitch));
-        return r;
-    }, solid(roof, 0.1f));
-    addPart(scene, parent, name + "_door", [base, size] {
-        return Mesh::box({0.9f, 1.9f, 0.05f}).transformed(at(base + vec3(size.x * 0.2f, 0.95f, size.z * 0.5f + 0.02f)));
-    }, solid(wall * 0.45f, 0.05f));
+    addPart(
+        scene, parent, name + "_walls",
+        [base, size] { return Mesh::box(size).transformed(at(base + vec3(0, size.y * 0.5f, 0))); }, solid(wall, 0.05f));
+    addPart(
+        scene, parent, name + "_roof",
+        [base, size] {
+            Mesh r;
+            float pitch = 28.0f;
+            float half = size.z * 0.5f / std::cos(glm::radians(pitch)) + 0.25f;
+            float rise = size.z * 0.5f * std::tan(glm::radians(pitch));
+            for (float side : {-1.0f, 1.0f})
+                r.append(Mesh::box({size.x + 0.5f, 0.08f, half}),
+                         base + vec3(0, size.y + rise * 0.5f, side * size.z * 0.25f), about({1, 0, 0}, side * pitch));
+            return r;
+        },
+        solid(roof, 0.1f));
+    addPart(
+        scene, parent, name + "_door",
+        [base, size] {
+            return Mesh::box({0.9f, 1.9f, 0.05f})
+                .transformed(at(base + vec3(size.x * 0.2f, 0.95f, size.z * 0.5f + 0.02f)));
+        },
+        solid(wall * 0.45f, 0.05f));
 }
 
 void scatterTrees(Trees& trees, const Look& look, Scatter& rnd, int count, bool poplarMix)
@@ -434,7 +469,8 @@ Scattered scatterScenery(const Look& look, bool second, const vec3& towardsSun)
             float a = glm::radians(hillFirstDeg + hillStepDeg * static_cast<float>(i) + rnd.range(-6.0f, 6.0f));
             float r = rnd.range(800.0f, 1300.0f);
             out.hills.append(
-                Mesh::ellipsoid({rnd.range(250.0f, 420.0f), rnd.range(60.0f, 120.0f), rnd.range(150.0f, 250.0f)}, 20, 8),
+                Mesh::ellipsoid({rnd.range(250.0f, 420.0f), rnd.range(60.0f, 120.0f), rnd.range(150.0f, 250.0f)}, 20,
+                                8),
                 {r * std::sin(a), -10.0f, r * std::cos(a)});
         }
         out.hills = aboveGround(out.hills);
@@ -458,7 +494,7 @@ Fence fenceMeshes(bool second)
     return f;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<engine::SkyMaterial> makeFieldSky(int field)
 {
@@ -523,26 +559,35 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
         m->depthLayer = depthLayer;
         return m;
     };
-    addSplitPart(scene, root, n + "_ground", [&look] { return groundMesh(look); }, 9,
-                 tileOf({-40.0f, 40.0f}, {pilotEyePosition.z, 60.0f}), underlay(solid({1, 1, 1}, 0.0f, n + "_ground")));
-    addPart(scene, root, n + "_pad", [] { return Mesh::plane(1.3f, 1.3f); }, layer(solid(look.pad, 0.05f, n + "_pad"), 2), false);
-    addPart(scene, root, n + "_stand", [] { return Mesh::plane(5.0f, 3.0f).transformed(at({0, 0, -10.5f})); },
-            layer(solid(look.stand, 0.0f, n + "_stand"), 1), false);
+    addSplitPart(
+        scene, root, n + "_ground", [&look] { return groundMesh(look); }, 9,
+        tileOf({-40.0f, 40.0f}, {pilotEyePosition.z, 60.0f}), underlay(solid({1, 1, 1}, 0.0f, n + "_ground")));
+    addPart(
+        scene, root, n + "_pad", [] { return Mesh::plane(1.3f, 1.3f); }, layer(solid(look.pad, 0.05f, n + "_pad"), 2),
+        false);
+    addPart(
+        scene, root, n + "_stand",
+        [] {
+            return Mesh::plane(5.0f, 3.0f).transformed(at({0, 0, -10.5f}));
+        },
+        layer(solid(look.stand, 0.0f, n + "_stand"), 1), false);
 
     // Trees and the other scattered things, made on first need; each part's builder runs
     // once, so each takes its mesh out.
     const vec3 towardsSun = glm::normalize(makeFieldSky(field)->sunDirection);
     auto scattered = std::make_shared<MadeOnce<Scattered>>(
         [&look, second, towardsSun] { return scatterScenery(look, second, towardsSun); });
-    addSplitPart(scene, root, n + "_trunks", [scattered] { return std::move(scattered->get().trees.trunks); }, 6,
-                 tileOf({0.0f}, {-10.0f, 50.0f}), solid(look.trunk, 0.0f, n + "_trunks"),
-                 [scattered] { return std::move(scattered->get().trees.trunkShadows); });
-    addSplitPart(scene, root, n + "_crowns", [scattered] { return std::move(scattered->get().trees.crowns); }, 6,
-                 tileOf({0.0f}, {-10.0f, 50.0f}), solid({1, 1, 1}, 0.05f, n + "_crowns"),
-                 [scattered] { return std::move(scattered->get().trees.crownShadows); });
-    addSplitPart(scene, root, n + "_tree_line", [scattered] { return std::move(scattered->get().treeLine); },
-                 treeLineSectors, sectorOf(-180.0f, 360.0f / treeLineSectors, treeLineSectors),
-                 solid({1, 1, 1}, 0.0f, n + "_tree_line"));
+    addSplitPart(
+        scene, root, n + "_trunks", [scattered] { return std::move(scattered->get().trees.trunks); }, 6,
+        tileOf({0.0f}, {-10.0f, 50.0f}), solid(look.trunk, 0.0f, n + "_trunks"),
+        [scattered] { return std::move(scattered->get().trees.trunkShadows); });
+    addSplitPart(
+        scene, root, n + "_crowns", [scattered] { return std::move(scattered->get().trees.crowns); }, 6,
+        tileOf({0.0f}, {-10.0f, 50.0f}), solid({1, 1, 1}, 0.05f, n + "_crowns"),
+        [scattered] { return std::move(scattered->get().trees.crownShadows); });
+    addSplitPart(
+        scene, root, n + "_tree_line", [scattered] { return std::move(scattered->get().treeLine); }, treeLineSectors,
+        sectorOf(-180.0f, 360.0f / treeLineSectors, treeLineSectors), solid({1, 1, 1}, 0.0f, n + "_tree_line"));
 
     // Flags at the strip's corners, a windsock, a fence before the pilots' stand.
     auto poleMat = solid({0.85f, 0.85f, 0.85f}, 0.4f, "pole");
@@ -551,7 +596,9 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
         {{0.1f, 0.55f, 0.75f}, {0.9f, 0.35f, 0.6f}, {0.98f, 0.95f, 0.85f}, {0.2f, 0.7f, 0.3f}},
     };
     const float fx = look.stripHalfLength;
-    const vec3 corners[4] = {{-fx, 0, look.stripNear - 1}, {fx, 0, look.stripNear - 1}, {-fx, 0, look.stripFar + 1},
+    const vec3 corners[4] = {{-fx, 0, look.stripNear - 1},
+                             {fx, 0, look.stripNear - 1},
+                             {-fx, 0, look.stripFar + 1},
                              {fx, 0, look.stripFar + 1}};
     for (int i = 0; i < 4; ++i)
         addFlag(scene, root, corners[i], 4.0f, flagColors[second ? 1 : 0][i], poleMat, n + "_flag" + std::to_string(i));
@@ -563,27 +610,34 @@ engine::GameObject* buildFieldScenery(engine::Scene& scene, int field, engine::G
     if (second) {
         addPart(scene, root, n + "_fence_posts", posts, solid({0.40f, 0.29f, 0.19f}));
         addPart(scene, root, n + "_fence_rails", rails, solid({0.46f, 0.34f, 0.22f}));
-        addPart(scene, root, n + "_bales", [scattered] { return std::move(scattered->get().bales); },
-                        solid({0.80f, 0.66f, 0.36f}, 0.05f));
-        addHut(scene, root, {34.0f, 0, -22.0f}, {6.0f, 3.0f, 4.0f}, {0.55f, 0.36f, 0.24f}, {0.25f, 0.22f, 0.22f}, n + "_barn");
+        addPart(
+            scene, root, n + "_bales", [scattered] { return std::move(scattered->get().bales); },
+            solid({0.80f, 0.66f, 0.36f}, 0.05f));
+        addHut(scene, root, {34.0f, 0, -22.0f}, {6.0f, 3.0f, 4.0f}, {0.55f, 0.36f, 0.24f}, {0.25f, 0.22f, 0.22f},
+               n + "_barn");
     } else {
         addPart(scene, root, n + "_fence_posts", posts, solid({0.92f, 0.92f, 0.9f}));
         addPart(scene, root, n + "_fence_rails", rails, solid({0.92f, 0.3f, 0.1f}));
-        addHut(scene, root, {-30.0f, 0, -20.0f}, {5.0f, 2.6f, 3.5f}, {0.88f, 0.86f, 0.80f}, {0.55f, 0.15f, 0.12f}, n + "_clubhouse");
+        addHut(scene, root, {-30.0f, 0, -20.0f}, {5.0f, 2.6f, 3.5f}, {0.88f, 0.86f, 0.80f}, {0.55f, 0.15f, 0.12f},
+               n + "_clubhouse");
         // A table and two benches by the stand.
-        addPart(scene, root, n + "_furniture", [] {
-            Mesh furniture;
-            furniture.append(Mesh::box({1.8f, 0.05f, 0.8f}), {-6.0f, 0.74f, -12.0f});
-            for (float x : {-6.8f, -5.2f})
-                furniture.append(Mesh::box({0.06f, 0.72f, 0.7f}), {x, 0.36f, -12.0f});
-            for (float z : {-12.7f, -11.3f})
-                furniture.append(Mesh::box({1.8f, 0.05f, 0.3f}), {-6.0f, 0.45f, z});
-            return furniture;
-        }, solid({0.50f, 0.36f, 0.22f}));
+        addPart(
+            scene, root, n + "_furniture",
+            [] {
+                Mesh furniture;
+                furniture.append(Mesh::box({1.8f, 0.05f, 0.8f}), {-6.0f, 0.74f, -12.0f});
+                for (float x : {-6.8f, -5.2f})
+                    furniture.append(Mesh::box({0.06f, 0.72f, 0.7f}), {x, 0.36f, -12.0f});
+                for (float z : {-12.7f, -11.3f})
+                    furniture.append(Mesh::box({1.8f, 0.05f, 0.3f}), {-6.0f, 0.45f, z});
+                return furniture;
+            },
+            solid({0.50f, 0.36f, 0.22f}));
     }
     if (second)
-        addSplitPart(scene, root, n + "_hills", [scattered] { return std::move(scattered->get().hills); }, hillCount,
-                     sectorOf(hillFirstDeg - hillStepDeg * 0.5f, hillStepDeg, hillCount), solid({0.30f, 0.36f, 0.24f}));
+        addSplitPart(
+            scene, root, n + "_hills", [scattered] { return std::move(scattered->get().hills); }, hillCount,
+            sectorOf(hillFirstDeg - hillStepDeg * 0.5f, hillStepDeg, hillCount), solid({0.30f, 0.36f, 0.24f}));
     return root;
 }
 
@@ -633,4 +687,4 @@ engine::GameObject* buildPilotCamera(engine::Scene& scene, const glm::vec3& eye)
     return pilot;
 }
 
-} // namespace app::visuals
+}  // namespace app::visuals

@@ -16,7 +16,7 @@
 namespace engine {
 class GameObject;
 class Scene;
-} // namespace engine
+}  // namespace engine
 
 namespace app::visuals {
 
@@ -53,4 +53,4 @@ engine::GameObject* buildSun(engine::Scene& scene);
 // The pilot's camera at the pilot's eye position, looking at the take-off spot.
 engine::GameObject* buildPilotCamera(engine::Scene& scene, const glm::vec3& eye = pilotEyePosition);
 
-} // namespace app::visuals
+}  // namespace app::visuals

@@ -26,7 +26,7 @@ namespace engine {
 class GameObject;
 class MeshRenderer;
 class Scene;
-} // namespace engine
+}  // namespace engine
 
 namespace app::visuals {
 
@@ -39,20 +39,20 @@ struct HeliModelOptions {
 
 struct HeliVisual {
     std::string name;
-    engine::GameObject* body = nullptr;            // follow target (first child of the parent)
-    engine::GameObject* mainRotor = nullptr;       // rotor_model
-    engine::GameObject* mainBlades = nullptr;      // main_rotor of the rotor effects
+    engine::GameObject* body = nullptr;        // follow target (first child of the parent)
+    engine::GameObject* mainRotor = nullptr;   // rotor_model
+    engine::GameObject* mainBlades = nullptr;  // main_rotor of the rotor effects
     engine::MeshRenderer* mainBladesRenderer = nullptr;
-    std::shared_ptr<engine::Material> mrotor_mat1;     // black part of the main blades
+    std::shared_ptr<engine::Material> mrotor_mat1;       // black part of the main blades
     std::shared_ptr<engine::Material> mainDiscMaterial;  // mrotor_disc_mat
-    engine::GameObject* tailRotor = nullptr;       // trotor
-    engine::MeshRenderer* tailRotorRenderer = nullptr;  // trotor_rend
+    engine::GameObject* tailRotor = nullptr;             // trotor
+    engine::MeshRenderer* tailRotorRenderer = nullptr;   // trotor_rend
     std::shared_ptr<engine::Material> tailDiscMaterial;  // trotor_disc_mat
-    engine::GameObject* tailRotorHub = nullptr;    // trotor_center
-    float mainRotorRadius = 0.0f;  // m
-    float tailRotorRadius = 0.0f;  // m
-    float length = 0.0f;           // m, nose to the tail rotor's rear edge
-    float skidDepth = 0.0f;        // m, from the origin down to the skids' bottom
+    engine::GameObject* tailRotorHub = nullptr;          // trotor_center
+    float mainRotorRadius = 0.0f;                        // m
+    float tailRotorRadius = 0.0f;                        // m
+    float length = 0.0f;                                 // m, nose to the tail rotor's rear edge
+    float skidDepth = 0.0f;                              // m, from the origin down to the skids' bottom
 };
 
 const char* heliModelName(HeliModel model);
@@ -61,4 +61,4 @@ const char* heliModelName(HeliModel model);
 HeliVisual attachHeliModel(engine::Scene& scene, engine::GameObject* parent, HeliModel model,
                            const HeliModelOptions& options = {});
 
-} // namespace app::visuals
+}  // namespace app::visuals

@@ -15,8 +15,8 @@ engine::GameObject* addPart(engine::Scene& scene, engine::GameObject* parent, co
                             bool castShadows)
 {
     engine::GameObject* object = scene.createObject(name, parent);
-    auto* r = object->addComponent<engine::MeshRenderer>(engine::LazyMesh::deferred(std::move(build)),
-                                                         std::move(material));
+    auto* r =
+        object->addComponent<engine::MeshRenderer>(engine::LazyMesh::deferred(std::move(build)), std::move(material));
     r->castShadows = castShadows;
     return object;
 }
@@ -70,7 +70,8 @@ engine::GameObject* addSplitPart(engine::Scene& scene, engine::GameObject* paren
             engine::LazyMesh::deferred([split, piece] { return std::move(split->get()[piece]); }), material);
         r->castShadows = shadowSplit != nullptr;
         if (shadowSplit)
-            r->shadowMesh = engine::LazyMesh::deferred([shadowSplit, piece] { return std::move(shadowSplit->get()[piece]); });
+            r->shadowMesh =
+                engine::LazyMesh::deferred([shadowSplit, piece] { return std::move(shadowSplit->get()[piece]); });
     }
     return object;
 }
@@ -122,7 +123,7 @@ float hash(int x, int z, unsigned seed)
     return static_cast<float>(h & 0xffffffu) / static_cast<float>(0x1000000);
 }
 
-} // namespace
+}  // namespace
 
 float valueNoise(float x, float z, float scale, unsigned seed)
 {
@@ -136,4 +137,4 @@ float valueNoise(float x, float z, float scale, unsigned seed)
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
 }
 
-} // namespace app::visuals
+}  // namespace app::visuals

@@ -16,7 +16,7 @@ namespace engine {
 class GameObject;
 class MeshRenderer;
 class Scene;
-} // namespace engine
+}  // namespace engine
 
 namespace app::visuals {
 
@@ -83,4 +83,4 @@ private:
 // Smooth value noise in 0..1 over the plane, features about `scale` metres across.
 float valueNoise(float x, float z, float scale, unsigned seed);
 
-} // namespace app::visuals
+}  // namespace app::visuals

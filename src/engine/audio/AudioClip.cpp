@@ -47,4 +47,4 @@ std::shared_ptr<const AudioClip> AudioClip::make(std::string name, std::size_t f
     return std::make_shared<const AudioClip>(std::move(name), frameCount, sampleRate, std::move(synthesiser));
 }
 
-} // namespace engine
+}  // namespace engine

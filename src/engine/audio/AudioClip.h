@@ -25,7 +25,7 @@ public:
     const std::vector<float>& samples() const;
     int sampleRate() const { return sampleRate_; }  // Hz
     std::size_t frameCount() const { return frameCount_; }
-    double length() const;                          // s
+    double length() const;  // s
     // Whether the samples exist yet (always for a clip made from samples).
     bool synthesised() const { return !synthesiser_; }
 
@@ -44,4 +44,4 @@ private:
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-} // namespace engine
+}  // namespace engine

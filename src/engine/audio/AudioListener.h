@@ -14,4 +14,4 @@ public:
     float dopplerFactor = 1.0f;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -18,4 +18,4 @@ void AudioSource::play()
 
 void AudioSource::stop() { playing_ = false; }
 
-} // namespace engine
+}  // namespace engine

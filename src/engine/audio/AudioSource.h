@@ -55,4 +55,4 @@ private:
     std::shared_ptr<const int> identity_ = std::make_shared<const int>(0);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -103,12 +103,12 @@ bool parseLine(const std::string& line, AxisSetting& setting, std::string& error
     return true;
 }
 
-} // namespace
+}  // namespace
 
 float AxisSetting::process(float raw) const
 {
     float a = std::fabs(raw);
-    if (!(a > deadZone)) // also NaN
+    if (!(a > deadZone))  // also NaN
         return 0.0f;
     float value = std::copysign((a - deadZone) / (1.0f - deadZone), raw) * sensitivity;
     return invert ? -value : value;
@@ -226,4 +226,4 @@ void InputSettings::set(const AxisSetting& setting)
     axes_.push_back(setting);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -43,10 +43,10 @@ enum class AxisSource { None, Joystick, Wheel };
 struct AxisSetting {
     std::string name;
     AxisSource source = AxisSource::None;
-    int device = 0;             // device slot, 0 = first connected
-    int axis = 0;               // device axis index, 0-based
-    float deadZone = 0.001f;    // fraction of the travel, 0..1
-    float sensitivity = 1.0f;   // factor, dimensionless
+    int device = 0;            // device slot, 0 = first connected
+    int axis = 0;              // device axis index, 0-based
+    float deadZone = 0.001f;   // fraction of the travel, 0..1
+    float sensitivity = 1.0f;  // factor, dimensionless
     bool invert = false;
 
     // The processed value of a raw reading.
@@ -85,4 +85,4 @@ private:
     std::vector<AxisSetting> axes_;
 };
 
-} // namespace engine
+}  // namespace engine

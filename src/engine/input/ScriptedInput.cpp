@@ -63,7 +63,9 @@ void ScriptedInput::bindSlots(InputState& state)
         auto raw = state.rawAxes.find(axis.name);
         auto processed = state.axes.find(axis.name);
         axis.rawSlot = raw != state.rawAxes.end() ? &raw->second : wheel ? nullptr : &state.rawAxes[axis.name];
-        axis.processedSlot = processed != state.axes.end() ? &processed->second : wheel ? nullptr : &state.axes[axis.name];
+        axis.processedSlot = processed != state.axes.end() ? &processed->second
+                             : wheel                       ? nullptr
+                                                           : &state.axes[axis.name];
     }
     boundState_ = &state;
     boundGeneration_ = state.generation;
@@ -84,7 +86,7 @@ void ScriptedInput::publishAxes(InputState& state, bool withWheel)
         float raw = axis.raw;
         if (axis.setting->source == AxisSource::Wheel) {
             if (!withWheel)
-                continue; // the wheel belongs to the frame
+                continue;  // the wheel belongs to the frame
             raw = wheel_;
             if (!axis.rawSlot)
                 axis.rawSlot = &state.rawAxes[axis.name];
@@ -101,7 +103,8 @@ void ScriptedInput::publishAxes(InputState& state, bool withWheel)
 void ScriptedInput::connectDevice(const InputDevice& device)
 {
     disconnectDevice(device.slot);
-    auto at = std::find_if(devices_.begin(), devices_.end(), [&](const InputDevice& d) { return d.slot > device.slot; });
+    auto at =
+        std::find_if(devices_.begin(), devices_.end(), [&](const InputDevice& d) { return d.slot > device.slot; });
     devices_.insert(at, device);
     devicesDirty_ = true;
 }
@@ -137,4 +140,4 @@ void ScriptedInput::beginFrame(InputState& state)
 
 void ScriptedInput::sampleAxes(InputState& state) { publishAxes(state, false); }
 
-} // namespace engine
+}  // namespace engine

@@ -76,4 +76,4 @@ private:
     unsigned long devicesGeneration_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

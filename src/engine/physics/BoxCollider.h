@@ -11,4 +11,4 @@ public:
     void setSize(const glm::vec3& size) { dimensions_ = glm::vec4(size, 0.0f); }
 };
 
-} // namespace engine
+}  // namespace engine

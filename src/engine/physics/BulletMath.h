@@ -14,4 +14,4 @@ inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
-} // namespace engine::bulletmath
+}  // namespace engine::bulletmath

@@ -16,4 +16,4 @@ public:
     void setDirection(int axis) { dimensions_.z = static_cast<float>(axis < 0 ? 0 : axis > 2 ? 2 : axis); }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -25,4 +25,4 @@ void Collider::leaveWorld()
     world_ = nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -48,4 +48,4 @@ private:
     PhysicsStaticRecord* static_ = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,4 +14,4 @@ public:
     void setHeight(float h) { dimensions_.y = h; }
 };
 
-} // namespace engine
+}  // namespace engine

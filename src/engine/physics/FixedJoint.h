@@ -9,4 +9,4 @@ public:
     FixedJoint() : Joint(Kind::Fixed) {}
 };
 
-} // namespace engine
+}  // namespace engine

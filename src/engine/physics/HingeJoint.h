@@ -12,4 +12,4 @@ public:
     void setAxis(const glm::vec3& local) { axis_ = local; }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -25,4 +25,4 @@ void Joint::leaveWorld()
     world_ = nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

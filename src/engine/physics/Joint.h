@@ -62,4 +62,4 @@ private:
     PhysicsJointRecord* record_ = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

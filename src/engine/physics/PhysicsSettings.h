@@ -25,4 +25,4 @@ struct PhysicsSettings {
     int collisionAlgorithmPool = 256;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -185,11 +185,10 @@ int depthOf(const Transform& t)
 // joints alone settle with the looser one, contacts keep the tighter.
 class ContactAwareWorld : public btDiscreteDynamicsWorld {
 public:
-    ContactAwareWorld(btCollisionDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                      btConstraintSolver* solver, btCollisionConfiguration* configuration, const PhysicsSettings& settings)
+    ContactAwareWorld(btCollisionDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                      btCollisionConfiguration* configuration, const PhysicsSettings& settings)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), settings_(settings)
-    {
-    }
+    {}
 
 protected:
     void solveConstraints(btContactSolverInfo& solverInfo) override
@@ -212,7 +211,7 @@ private:
     const PhysicsSettings& settings_;
 };
 
-} // namespace
+}  // namespace
 
 struct PhysicsWorld::Impl {
     using Pair = std::pair<Collider*, Collider*>;
@@ -234,11 +233,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsStaticRecord>> statics;
     std::vector<std::unique_ptr<PhysicsJointRecord>> joints;
     std::vector<std::pair<const GameObject*, PhysicsBodyRecord*>> activeBodies;  // this step
-    std::vector<Pair> touching;  // sorted
+    std::vector<Pair> touching;                                                  // sorted
     std::vector<std::pair<Pair, float>> contacts;
     std::vector<Pair> nowTouching;
     std::vector<Pair> begun;
-    std::vector<Component*> receivers;  // of the contact being delivered
+    std::vector<Component*> receivers;                       // of the contact being delivered
     std::vector<std::pair<RigidBody*, RigidBody*>> ignored;  // body pairs that never collide
 
     static btDefaultCollisionConstructionInfo poolSizes(const PhysicsSettings& s)
@@ -344,9 +343,9 @@ struct PhysicsWorld::Impl {
         rb->record_ = nullptr;
         rb->body_ = nullptr;
         ordered.erase(std::remove(ordered.begin(), ordered.end(), r), ordered.end());
-        activeBodies.erase(std::remove_if(activeBodies.begin(), activeBodies.end(),
-                                          [r](const auto& e) { return e.second == r; }),
-                           activeBodies.end());
+        activeBodies.erase(
+            std::remove_if(activeBodies.begin(), activeBodies.end(), [r](const auto& e) { return e.second == r; }),
+            activeBodies.end());
         bodies.erase(std::remove_if(bodies.begin(), bodies.end(), [r](const auto& b) { return b.get() == r; }),
                      bodies.end());
     }
@@ -598,7 +597,8 @@ struct PhysicsWorld::Impl {
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
         for (const PhysicsColliderKey& k : r.seenKeys) {
             shapes.push_back(makeShape(k));
-            compound->addChildShape(btTransform(toBt(k.rotation), toBt(k.position - centerOfMass)), shapes.back().get());
+            compound->addChildShape(btTransform(toBt(k.rotation), toBt(k.position - centerOfMass)),
+                                    shapes.back().get());
         }
         if (!r.body) {
             btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, compound.get(), toBt(rb.inertia_));
@@ -706,10 +706,9 @@ struct PhysicsWorld::Impl {
             PhysicsBodyRecord* a = joint.broken_ ? nullptr : bodyOn(joint.gameObject());
             PhysicsBodyRecord* b = joint.connectedBody_ ? joint.connectedBody_->record_ : nullptr;
             bool want = a && a->inWorld && (!joint.connectedBody_ || (b && b->inWorld && b != a));
-            if (j->constraint &&
-                (!want || j->bodyA != a || j->bodyB != b || j->generationA != a->generation ||
-                 (b && j->generationB != b->generation) || j->connected != joint.connectedBody_ ||
-                 j->anchor != joint.anchor_ || j->axis != joint.axis_))
+            if (j->constraint && (!want || j->bodyA != a || j->bodyB != b || j->generationA != a->generation ||
+                                  (b && j->generationB != b->generation) || j->connected != joint.connectedBody_ ||
+                                  j->anchor != joint.anchor_ || j->axis != joint.axis_))
                 dropConstraint(*j);
             if (want && !j->constraint)
                 makeConstraint(*j, *a, b);
@@ -742,7 +741,8 @@ struct PhysicsWorld::Impl {
             glm::vec3 dv = (lin.force * invMass + lin.acceleration) * dt + lin.impulse * invMass + lin.velocityChange;
             glm::mat3 rot = glm::mat3_cast(toGlm(body.getOrientation()));
             glm::vec3 inertia = rb.inertia_;
-            glm::vec3 invInertia(inertia.x != 0.0f ? 1.0f / inertia.x : 0.0f, inertia.y != 0.0f ? 1.0f / inertia.y : 0.0f,
+            glm::vec3 invInertia(inertia.x != 0.0f ? 1.0f / inertia.x : 0.0f,
+                                 inertia.y != 0.0f ? 1.0f / inertia.y : 0.0f,
                                  inertia.z != 0.0f ? 1.0f / inertia.z : 0.0f);
             glm::vec3 angularMomentum = ang.force * dt + ang.impulse;
             glm::vec3 dw = rot * (invInertia * (glm::transpose(rot) * angularMomentum)) + ang.acceleration * dt +
@@ -953,4 +953,4 @@ void PhysicsWorld::addJoint(Joint* joint)
 
 void PhysicsWorld::removeJoint(Joint* joint) { impl_->removeJoint(joint); }
 
-} // namespace engine
+}  // namespace engine

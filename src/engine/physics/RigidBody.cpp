@@ -66,10 +66,7 @@ void RigidBody::setVelocity(const glm::vec3& v)
         body_->setLinearVelocity(toBt(v));
 }
 
-glm::vec3 RigidBody::angularVelocity() const
-{
-    return body_ ? toGlm(body_->getAngularVelocity()) : angularVelocity_;
-}
+glm::vec3 RigidBody::angularVelocity() const { return body_ ? toGlm(body_->getAngularVelocity()) : angularVelocity_; }
 
 void RigidBody::setAngularVelocity(const glm::vec3& w)
 {
@@ -81,10 +78,18 @@ void RigidBody::setAngularVelocity(const glm::vec3& w)
 void RigidBody::accumulate(Accumulated& into, const glm::vec3& value, ForceMode mode)
 {
     switch (mode) {
-    case ForceMode::Force: into.force += value; break;
-    case ForceMode::Acceleration: into.acceleration += value; break;
-    case ForceMode::Impulse: into.impulse += value; break;
-    case ForceMode::VelocityChange: into.velocityChange += value; break;
+    case ForceMode::Force:
+        into.force += value;
+        break;
+    case ForceMode::Acceleration:
+        into.acceleration += value;
+        break;
+    case ForceMode::Impulse:
+        into.impulse += value;
+        break;
+    case ForceMode::VelocityChange:
+        into.velocityChange += value;
+        break;
     }
 }
 
@@ -111,4 +116,4 @@ glm::quat RigidBody::interpolatedRotation(float alpha) const
     return glm::slerp(previousRotation_, currentRotation_, std::clamp(alpha, 0.0f, 1.0f));
 }
 
-} // namespace engine
+}  // namespace engine

@@ -122,4 +122,4 @@ private:
     btRigidBody* body_ = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

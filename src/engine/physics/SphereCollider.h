@@ -11,4 +11,4 @@ public:
     void setRadius(float r) { dimensions_.x = r; }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -28,7 +28,7 @@ ViewBasis viewBasis(const Transform& transform)
     return b;
 }
 
-} // namespace
+}  // namespace
 
 float Camera::screenAspect()
 {
@@ -86,4 +86,4 @@ Camera* findRenderCamera(const Scene& scene)
     return nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -17,9 +17,9 @@ struct Ray {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;    // degrees, vertical
-    float nearClipPlane = 0.1f;   // m
-    float farClipPlane = 2000.0f; // m
+    float fieldOfView = 60.0f;     // degrees, vertical
+    float nearClipPlane = 0.1f;    // m
+    float farClipPlane = 2000.0f;  // m
     // Distance along the view to what the camera is looking at (m).
     float focusDistance = 15.0f;
 
@@ -43,4 +43,4 @@ public:
 // The first enabled camera on an active object of the scene, in creation order, or nullptr.
 Camera* findRenderCamera(const Scene& scene);
 
-} // namespace engine
+}  // namespace engine

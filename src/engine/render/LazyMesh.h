@@ -47,4 +47,4 @@ private:
     mutable Builder build_;
 };
 
-} // namespace engine
+}  // namespace engine

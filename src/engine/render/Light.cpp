@@ -19,4 +19,4 @@ void Light::onDestroy()
         RenderSettings::sun = nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -25,4 +25,4 @@ public:
     void onDestroy() override;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,8 +14,7 @@ public:
     Material() = default;
     explicit Material(const glm::vec4& color, bool transparent = false, std::string name = {})
         : color(color), transparent(transparent), name(std::move(name))
-    {
-    }
+    {}
 
     static std::shared_ptr<Material> create(const glm::vec4& color, bool transparent = false, std::string name = {})
     {
@@ -44,4 +43,4 @@ public:
     std::string name;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -41,7 +41,7 @@ void addCap(Mesh& m, float radius, float y, int segments, bool up)
     }
 }
 
-} // namespace
+}  // namespace
 
 Bounds Mesh::bounds() const
 {
@@ -86,7 +86,8 @@ void Mesh::append(const Mesh& other, const glm::mat4& transform)
 
 void Mesh::append(const Mesh& other, const glm::vec3& offset, const glm::quat& rotation, const glm::vec3& scale)
 {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), offset) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+    glm::mat4 m =
+        glm::translate(glm::mat4(1.0f), offset) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
     append(other, m);
 }
 
@@ -112,9 +113,8 @@ Mesh Mesh::box(const glm::vec3& size)
         glm::vec3 n, u, v;
     };
     const Face faces[6] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const Face& f : faces) {
         glm::vec3 c = f.n * h;
@@ -239,4 +239,4 @@ Mesh Mesh::quad(float width, float height)
     return m;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -46,10 +46,16 @@ public:
     // Frustum along y from -height/2 (radius `bottomRadius`) to +height/2 (radius `topRadius`),
     // with flat caps where the radius is above 0.
     static Mesh cylinder(float bottomRadius, float topRadius, float height, int segments = 16);
-    static Mesh cylinder(float radius, float height, int segments = 16) { return cylinder(radius, radius, height, segments); }
+    static Mesh cylinder(float radius, float height, int segments = 16)
+    {
+        return cylinder(radius, radius, height, segments);
+    }
     // Base disc at y = 0, tip at y = height.
     static Mesh cone(float radius, float height, int segments = 16);
-    static Mesh sphere(float radius, int segments = 16, int rings = 10) { return ellipsoid(glm::vec3(radius), segments, rings); }
+    static Mesh sphere(float radius, int segments = 16, int rings = 10)
+    {
+        return ellipsoid(glm::vec3(radius), segments, rings);
+    }
     static Mesh ellipsoid(const glm::vec3& radii, int segments = 16, int rings = 10);
     // Disc in the xz plane, front side up (+y).
     static Mesh disc(float radius, int segments = 32);
@@ -59,4 +65,4 @@ public:
     static Mesh quad(float width, float height);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,8 +14,7 @@ public:
     MeshRenderer() = default;
     MeshRenderer(LazyMesh mesh, std::shared_ptr<Material> material)
         : mesh(std::move(mesh)), material(std::move(material))
-    {
-    }
+    {}
 
     // Made on first read when given as a builder (LazyMesh::deferred).
     LazyMesh mesh;
@@ -27,4 +26,4 @@ public:
     LazyMesh shadowMesh;
 };
 
-} // namespace engine
+}  // namespace engine

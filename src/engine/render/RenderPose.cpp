@@ -31,8 +31,11 @@ glm::mat4 renderWorldMatrix(const Transform& transform, float alpha)
     return transform.localToWorldMatrix();
 }
 
-glm::mat4 renderWorldMatrix(const Transform& transform) { return renderWorldMatrix(transform, Time::interpolationAlpha()); }
+glm::mat4 renderWorldMatrix(const Transform& transform)
+{
+    return renderWorldMatrix(transform, Time::interpolationAlpha());
+}
 
 glm::vec3 renderPosition(const Transform& transform) { return glm::vec3(renderWorldMatrix(transform)[3]); }
 
-} // namespace engine
+}  // namespace engine

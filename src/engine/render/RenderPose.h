@@ -25,4 +25,4 @@ glm::mat4 renderWorldMatrix(const Transform& transform, float alpha);
 glm::mat4 renderWorldMatrix(const Transform& transform);
 glm::vec3 renderPosition(const Transform& transform);
 
-} // namespace engine
+}  // namespace engine

@@ -44,4 +44,4 @@ void RenderSettings::reset()
     sun = nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

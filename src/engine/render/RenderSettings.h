@@ -50,4 +50,4 @@ public:
     static void reset();
 };
 
-} // namespace engine
+}  // namespace engine

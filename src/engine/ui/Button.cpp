@@ -8,4 +8,4 @@ void Button::onPointerClick(const PointerEvent& e)
         onClick.invoke();
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

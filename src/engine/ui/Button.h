@@ -18,4 +18,4 @@ public:
     void onPointerClick(const PointerEvent& e) override;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -17,4 +17,4 @@ bool CameraRef::live() const
     return false;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -28,4 +28,4 @@ struct CameraRef {
     bool live() const;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

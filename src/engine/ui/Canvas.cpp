@@ -34,4 +34,4 @@ float Canvas::scaleFactor() const
 
 glm::vec2 Canvas::size() const { return screenSize() / scaleFactor(); }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -36,4 +36,4 @@ public:
     Rect rect() const { return {glm::vec2(0.0f), size()}; }
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -12,7 +12,7 @@ namespace engine::ui {
 namespace {
 constexpr float dragSelectLimit = 10.0f;  // pixels a press may move and still pick an option
 constexpr float wheelRows = 1.0f;         // rows per wheel notch
-}
+}  // namespace
 
 void Dropdown::addOptions(const std::vector<std::string>& options)
 {
@@ -47,10 +47,7 @@ void Dropdown::set(int index, bool notify)
         onValueChanged.invoke(value_);
 }
 
-float Dropdown::row()
-{
-    return rowHeight > 0.0f ? rowHeight : std::max(1.0f, rectTransform().size().y);
-}
+float Dropdown::row() { return rowHeight > 0.0f ? rowHeight : std::max(1.0f, rectTransform().size().y); }
 
 void Dropdown::show()
 {
@@ -153,4 +150,4 @@ bool Dropdown::onScroll(const glm::vec2& position, float notches)
     return true;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

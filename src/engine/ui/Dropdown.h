@@ -14,8 +14,8 @@ namespace engine::ui {
 
 class Dropdown : public Widget {
 public:
-    float fontSize = 28.0f;   // canvas units
-    float rowHeight = 0.0f;   // canvas units; 0 = the dropdown's own height
+    float fontSize = 28.0f;  // canvas units
+    float rowHeight = 0.0f;  // canvas units; 0 = the dropdown's own height
     Event<int> onValueChanged;
 
     const std::vector<std::string>& options() const { return options_; }
@@ -35,8 +35,8 @@ public:
     bool expanded() const { return expanded_; }
     void show();
     void hide();
-    Rect listRect();                // canvas units
-    Rect optionRect(int index);     // canvas units, moved by the list's scrolling
+    Rect listRect();                           // canvas units
+    Rect optionRect(int index);                // canvas units, moved by the list's scrolling
     int optionAt(const glm::vec2& screenPos);  // -1 when outside the list
     float listScroll() const { return listScroll_; }
 
@@ -57,8 +57,8 @@ private:
     std::vector<std::string> options_;
     int value_ = 0;
     bool expanded_ = false;
-    float listScroll_ = 0.0f;   // canvas units
-    float dragDistance_ = 0.0f; // pixels since the press
+    float listScroll_ = 0.0f;    // canvas units
+    float dragDistance_ = 0.0f;  // pixels since the press
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

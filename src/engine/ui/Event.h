@@ -27,4 +27,4 @@ public:
     std::vector<Listener> listeners;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -44,7 +44,7 @@ PointerEvent event(int id, const glm::vec2& pos, const glm::vec2& press, const g
     return e;
 }
 
-} // namespace
+}  // namespace
 
 EventSystem* EventSystem::find(Scene& scene) { return scene.findComponent<EventSystem>(); }
 
@@ -278,4 +278,4 @@ bool EventSystem::sendClick(Widget& widget)
     return true;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -62,12 +62,12 @@ public:
 
 private:
     struct PointerState {
-        Widget* press = nullptr;      // got the press
-        Widget* drag = nullptr;       // gets the drags
+        Widget* press = nullptr;  // got the press
+        Widget* drag = nullptr;   // gets the drags
         Widget* dragCandidate = nullptr;
         glm::vec2 pressPosition{0.0f};
         glm::vec2 last{0.0f};
-        bool holding = false;         // press still counted on the press widget
+        bool holding = false;  // press still counted on the press widget
         bool clickEligible = true;
     };
     void drop(Widget* widget);
@@ -78,4 +78,4 @@ private:
     Widget* hovered_ = nullptr;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -52,4 +52,4 @@ void InputField::update()
         deactivate();
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -15,10 +15,10 @@ enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, N
 
 class InputField : public Widget {
 public:
-    float fontSize = 28.0f;      // canvas units
-    std::string placeholder;     // shown while the text is empty
+    float fontSize = 28.0f;   // canvas units
+    std::string placeholder;  // shown while the text is empty
     ContentType contentType = ContentType::Standard;
-    int characterLimit = 0;      // 0 = no limit
+    int characterLimit = 0;  // 0 = no limit
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
 
@@ -43,4 +43,4 @@ private:
     bool focused_ = false;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -7,7 +7,7 @@
 namespace engine::ui {
 namespace {
 float deadZoned(float v, float deadZone) { return std::abs(v) < deadZone ? 0.0f : v; }
-}
+}  // namespace
 
 float JoystickBase::Horizontal() const { return deadZoned(input_.x, deadZone); }
 float JoystickBase::Vertical() const { return deadZoned(input_.y, deadZone); }
@@ -36,7 +36,8 @@ void JoystickBase::onDrag(const PointerEvent& e)
     Rect area = bg.screenRect();
     glm::vec2 half = area.size() * 0.5f;
     glm::vec2 centre = area.center();
-    glm::vec2 v{half.x > 0 ? (e.position.x - centre.x) / half.x : 0.0f, half.y > 0 ? (e.position.y - centre.y) / half.y : 0.0f};
+    glm::vec2 v{half.x > 0 ? (e.position.x - centre.x) / half.x : 0.0f,
+                half.y > 0 ? (e.position.y - centre.y) / half.y : 0.0f};
     float len = glm::length(v);
     if (len > 1.0f)
         v /= len;
@@ -51,4 +52,4 @@ void JoystickBase::onPointerUp(const PointerEvent& e)
     setHandlePosition(glm::vec2(0.0f));
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -44,4 +44,4 @@ protected:
     glm::vec2 input_{0.0f};
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -13,4 +13,4 @@ float Plot::height01(float v) const
     return std::clamp((v - minValue) / span, 0.0f, 1.0f);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -24,4 +24,4 @@ public:
     float height01(float v) const;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

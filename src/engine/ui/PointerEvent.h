@@ -13,4 +13,4 @@ struct PointerEvent {
     glm::vec2 delta{0.0f};           // movement since the previous event of this pointer, pixels
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -26,4 +26,4 @@ struct Rect {
     static Rect fromPosSize(const glm::vec2& pos, const glm::vec2& size) { return {pos, pos + size}; }
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

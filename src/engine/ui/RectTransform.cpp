@@ -9,23 +9,35 @@ namespace {
 glm::vec2 presetPoint(Anchor a)
 {
     switch (a) {
-    case Anchor::TopLeft: return {0.0f, 1.0f};
-    case Anchor::Top: return {0.5f, 1.0f};
-    case Anchor::TopRight: return {1.0f, 1.0f};
-    case Anchor::Left: return {0.0f, 0.5f};
-    case Anchor::Center: return {0.5f, 0.5f};
-    case Anchor::Right: return {1.0f, 0.5f};
-    case Anchor::BottomLeft: return {0.0f, 0.0f};
-    case Anchor::Bottom: return {0.5f, 0.0f};
-    case Anchor::BottomRight: return {1.0f, 0.0f};
-    case Anchor::Stretch: return {0.5f, 0.5f};
-    case Anchor::StretchTop: return {0.5f, 1.0f};
-    case Anchor::StretchBottom: return {0.5f, 0.0f};
+    case Anchor::TopLeft:
+        return {0.0f, 1.0f};
+    case Anchor::Top:
+        return {0.5f, 1.0f};
+    case Anchor::TopRight:
+        return {1.0f, 1.0f};
+    case Anchor::Left:
+        return {0.0f, 0.5f};
+    case Anchor::Center:
+        return {0.5f, 0.5f};
+    case Anchor::Right:
+        return {1.0f, 0.5f};
+    case Anchor::BottomLeft:
+        return {0.0f, 0.0f};
+    case Anchor::Bottom:
+        return {0.5f, 0.0f};
+    case Anchor::BottomRight:
+        return {1.0f, 0.0f};
+    case Anchor::Stretch:
+        return {0.5f, 0.5f};
+    case Anchor::StretchTop:
+        return {0.5f, 1.0f};
+    case Anchor::StretchBottom:
+        return {0.5f, 0.0f};
     }
     return {0.5f, 0.5f};
 }
 
-} // namespace
+}  // namespace
 
 void RectTransform::setAnchor(Anchor anchor, bool movePivot)
 {
@@ -124,4 +136,4 @@ void RectTransform::setSize(const glm::vec2& size)
     sizeDelta = size - span;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

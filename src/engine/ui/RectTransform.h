@@ -19,12 +19,18 @@ namespace engine::ui {
 class Canvas;
 
 enum class Anchor {
-    TopLeft, Top, TopRight,
-    Left, Center, Right,
-    BottomLeft, Bottom, BottomRight,
-    Stretch,       // fills the parent
-    StretchTop,    // full width, along the top edge
-    StretchBottom, // full width, along the bottom edge
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
+    Stretch,        // fills the parent
+    StretchTop,     // full width, along the top edge
+    StretchBottom,  // full width, along the bottom edge
 };
 
 class RectTransform : public Component {
@@ -66,4 +72,4 @@ private:
     glm::vec3 lastLocal_{0.0f};
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

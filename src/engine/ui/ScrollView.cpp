@@ -83,4 +83,4 @@ bool ScrollView::onScroll(const glm::vec2& position, float notches)
     return true;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -17,9 +17,9 @@ class ScrollView : public Widget {
 public:
     RectTransform* content = nullptr;  // set by the scene; the first child when left empty
     ContentLayout layout = ContentLayout::None;
-    float spacing = 8.0f;              // canvas units between list children
-    float padding = 12.0f;             // canvas units around list children
-    float scrollSensitivity = 60.0f;   // canvas units per wheel notch
+    float spacing = 8.0f;                     // canvas units between list children
+    float padding = 12.0f;                    // canvas units around list children
+    float scrollSensitivity = 60.0f;          // canvas units per wheel notch
     glm::vec4 color{0.0f, 0.0f, 0.0f, 0.0f};  // viewport background, RGBA 0..1
 
     // Distance the content is scrolled up from its top position, canvas units.
@@ -40,4 +40,4 @@ private:
     float contentHeight_ = 0.0f;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

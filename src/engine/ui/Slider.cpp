@@ -36,12 +36,20 @@ void Slider::follow(const PointerEvent& e)
     Rect r = rectTransform().screenRect();
     float t = 0.0f;
     switch (direction) {
-    case SliderDirection::LeftToRight: t = r.width() > 0 ? (e.position.x - r.min.x) / r.width() : 0; break;
-    case SliderDirection::RightToLeft: t = r.width() > 0 ? (r.max.x - e.position.x) / r.width() : 0; break;
-    case SliderDirection::BottomToTop: t = r.height() > 0 ? (e.position.y - r.min.y) / r.height() : 0; break;
-    case SliderDirection::TopToBottom: t = r.height() > 0 ? (r.max.y - e.position.y) / r.height() : 0; break;
+    case SliderDirection::LeftToRight:
+        t = r.width() > 0 ? (e.position.x - r.min.x) / r.width() : 0;
+        break;
+    case SliderDirection::RightToLeft:
+        t = r.width() > 0 ? (r.max.x - e.position.x) / r.width() : 0;
+        break;
+    case SliderDirection::BottomToTop:
+        t = r.height() > 0 ? (e.position.y - r.min.y) / r.height() : 0;
+        break;
+    case SliderDirection::TopToBottom:
+        t = r.height() > 0 ? (r.max.y - e.position.y) / r.height() : 0;
+        break;
     }
     setNormalizedValue(std::clamp(t, 0.0f, 1.0f));
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

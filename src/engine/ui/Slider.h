@@ -42,4 +42,4 @@ private:
     float value_ = 0.0f;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

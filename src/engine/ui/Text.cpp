@@ -5,7 +5,7 @@
 namespace engine::ui {
 namespace {
 bool startsGlyph(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
-} // namespace
+}  // namespace
 
 std::size_t Text::glyphCount(const std::string& text)
 {
@@ -47,4 +47,4 @@ float Text::estimateHeight(const std::string& text, float fontSize, float width,
     return static_cast<float>(lines) * fontSize * lineSpacing;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -17,11 +17,11 @@ public:
     Text() { raycastTarget = false; }
 
     std::string text;
-    float fontSize = 28.0f;                        // canvas units (line height of the font)
-    glm::vec4 color{0.93f, 0.95f, 0.97f, 1.0f};    // RGBA 0..1, light on the dark theme
+    float fontSize = 28.0f;                      // canvas units (line height of the font)
+    glm::vec4 color{0.93f, 0.95f, 0.97f, 1.0f};  // RGBA 0..1, light on the dark theme
     HAlign alignment = HAlign::Left;
     VAlign verticalAlignment = VAlign::Middle;
-    bool wrap = false;                             // breaks lines at the rectangle's width
+    bool wrap = false;  // breaks lines at the rectangle's width
     bool bold = false;
 
     // Height in canvas units the text needs at this width, from the average glyph width of
@@ -33,4 +33,4 @@ public:
     static float estimateHeight(const std::string& text, float fontSize, float width, bool wrap = true);
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -62,7 +62,10 @@ void ToggleGroup::add(Toggle* t)
         toggles_.push_back(t);
 }
 
-void ToggleGroup::remove(Toggle* t) { toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), t), toggles_.end()); }
+void ToggleGroup::remove(Toggle* t)
+{
+    toggles_.erase(std::remove(toggles_.begin(), toggles_.end(), t), toggles_.end());
+}
 
 void ToggleGroup::turnedOn(Toggle* on, bool notify)
 {
@@ -79,4 +82,4 @@ void ToggleGroup::onDestroy()
     toggles_.clear();
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -38,4 +38,4 @@ private:
     ToggleGroup* group_ = nullptr;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -26,4 +26,4 @@ private:
     std::vector<Toggle*> toggles_;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -30,8 +30,7 @@ GameObject& createUiObject(GameObject& parent, const std::string& name, const Pl
     return *o;
 }
 
-ScrollView& addScrollView(GameObject& parent, const std::string& name, const Placement& placement,
-                          ContentLayout layout)
+ScrollView& addScrollView(GameObject& parent, const std::string& name, const Placement& placement, ContentLayout layout)
 {
     auto& view = addWidget<ScrollView>(parent, name, placement);
     view.layout = layout;
@@ -40,4 +39,4 @@ ScrollView& addScrollView(GameObject& parent, const std::string& name, const Pla
     return view;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -23,8 +23,8 @@ enum class ContentLayout;
 // anchored position and size (for stretching anchors, the size minus the parent's span).
 struct Placement {
     Anchor anchor = Anchor::Center;
-    glm::vec2 position{0.0f};          // canvas units
-    glm::vec2 size{200.0f, 60.0f};     // canvas units
+    glm::vec2 position{0.0f};       // canvas units
+    glm::vec2 size{200.0f, 60.0f};  // canvas units
 };
 
 // A canvas object (Canvas + RectTransform) at the world origin, and the scene's EventSystem.
@@ -46,4 +46,4 @@ W& addWidget(GameObject& parent, const std::string& name, const Placement& place
 ScrollView& addScrollView(GameObject& parent, const std::string& name, const Placement& placement,
                           ContentLayout layout);
 
-} // namespace engine::ui
+}  // namespace engine::ui

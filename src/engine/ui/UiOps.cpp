@@ -27,7 +27,7 @@ W* usable(const std::string& name, const char* kind)
     return w;
 }
 
-} // namespace
+}  // namespace
 
 bool click(const std::string& name)
 {
@@ -126,4 +126,4 @@ bool scrollWheel(const glm::vec2& position, float notches)
     return es && es->scroll(position, notches);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

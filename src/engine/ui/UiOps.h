@@ -28,10 +28,10 @@ W* findWidget(const std::string& name, Scene* scene = SceneManager::activeScene(
     return nullptr;
 }
 
-bool click(const std::string& name);                     // a Button (or any widget taking presses)
-bool setToggle(const std::string& name, bool on);        // clicks it when its state differs
+bool click(const std::string& name);               // a Button (or any widget taking presses)
+bool setToggle(const std::string& name, bool on);  // clicks it when its state differs
 bool setSlider(const std::string& name, float value);
-bool select(const std::string& name, int index);         // a Dropdown option by position
+bool select(const std::string& name, int index);                  // a Dropdown option by position
 bool select(const std::string& name, const std::string& option);  // ... by text
 bool typeText(const std::string& name, const std::string& text);  // focus, replace the text, end the edit
 
@@ -41,4 +41,4 @@ void pointerDrag(int pointerId, const glm::vec2& position);
 void pointerUp(int pointerId, const glm::vec2& position);
 bool scrollWheel(const glm::vec2& position, float notches);
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -30,7 +30,7 @@ void visit(Transform& node, Canvas* canvas, Rect clip, int depth, std::vector<Wi
         visit(*child, canvas, childClip, depth + 1, out);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<WidgetItem> collectWidgets(Scene& scene)
 {
@@ -56,4 +56,4 @@ std::vector<WidgetItem> collectWidgets(Scene& scene)
     return out;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

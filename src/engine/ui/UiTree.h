@@ -19,10 +19,10 @@ class Canvas;
 struct WidgetItem {
     Widget* widget = nullptr;
     Canvas* canvas = nullptr;
-    Rect clip;   // screen pixels; the widget shows and takes the pointer only inside it
+    Rect clip;  // screen pixels; the widget shows and takes the pointer only inside it
     int depth = 0;
 };
 
 std::vector<WidgetItem> collectWidgets(Scene& scene);
 
-} // namespace engine::ui
+}  // namespace engine::ui

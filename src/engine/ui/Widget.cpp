@@ -20,4 +20,4 @@ RectTransform& Widget::rectTransform()
 
 void Widget::onDestroy() { EventSystem::forget(this); }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -62,4 +62,4 @@ private:
     int pressCount_ = 0;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

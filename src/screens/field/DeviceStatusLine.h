@@ -6,7 +6,7 @@
 namespace engine::ui {
 class Image;
 class Text;
-}
+}  // namespace engine::ui
 
 class DeviceStatusLine : public engine::Component {
 public:

@@ -1,8 +1,6 @@
 #include "screens/field/FieldScene.h"
 
 #include "ads/AdsPlacement.h"
-#include "screens/field/FlightHud.h"
-#include "screens/field/HeliLayout.h"
 #include "app/visuals/FlyingField.h"
 #include "app/visuals/HeliModels.h"
 #include "engine/GameObject.h"
@@ -30,6 +28,8 @@
 #include "recorder/FlightRecorder.h"
 #include "rotor/HardLanding.h"
 #include "screens/field/Field_menu.h"
+#include "screens/field/FlightHud.h"
+#include "screens/field/HeliLayout.h"
 #include "screens/field/Heli_change.h"
 #include "storage/HeliName.h"
 
@@ -60,8 +60,7 @@ engine::RigidBody* addRotorBody(Scene& scene, const char* name, const char* tag,
 {
     GameObject* o = scene.createObject(name);
     o->setTag(tag);
-    o->transform().setPosition(
-        heliTransform.transformPoint(layout.local(0.0f, layout.rotorHubHeight + 0.02f, 0.0f)));
+    o->transform().setPosition(heliTransform.transformPoint(layout.local(0.0f, layout.rotorHubHeight + 0.02f, 0.0f)));
     o->transform().setRotation(heliTransform.rotation());
     auto* body = o->addComponent<engine::RigidBody>();
     body->setMass(layout.rotorMass);
@@ -98,7 +97,7 @@ void fitLayout(HeliLayout& layout, const visuals::HeliVisual& v)
 // pinch across half of a 1280 px wide screen changes the view by about 30 degrees.
 constexpr float pinchZoomSpeed = 2.4f;
 
-} // namespace
+}  // namespace
 
 void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
 {
@@ -138,7 +137,7 @@ void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
     heli->transform().setPosition(glm::vec3(0.0f, layout.originHeight, 0.0f));
     heli->transform().setEulerAngles(glm::vec3(0.0f, 90.0f, 0.0f));
     auto* body = heli->addComponent<engine::RigidBody>();
-    body->setUseGravity(false); // the flight model brings its own gravity
+    body->setUseGravity(false);  // the flight model brings its own gravity
 
     // Both models under Heli_change's object; the chosen one is fitted with the physics.
     GameObject* models = scene.createObject("Helis", heli);
@@ -163,17 +162,18 @@ void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
     sensor->setHeight(0.03f);
     sensor->setCenter(layout.local(0.0f, layout.rotorHubHeight, 0.0f));
     const glm::vec3 fuselage = layout.fuselageSize;
-    addAirframeBox(scene, heli, "Fuselage_collider", layout.local(layout.fuselageCenterX, layout.fuselageCenterHeight, 0.0f),
-           fuselage);
+    addAirframeBox(scene, heli, "Fuselage_collider",
+                   layout.local(layout.fuselageCenterX, layout.fuselageCenterHeight, 0.0f), fuselage);
     const float skidHeight = 0.02f;
     for (float side : {-1.0f, 1.0f})
         addAirframeBox(scene, heli, side < 0 ? "Skid_left" : "Skid_right",
-               layout.local(layout.fuselageCenterX, skidHeight * 0.5f, side * layout.skidHalfTrack),
-               glm::vec3(layout.skidLength, skidHeight, 0.02f));
+                       layout.local(layout.fuselageCenterX, skidHeight * 0.5f, side * layout.skidHalfTrack),
+                       glm::vec3(layout.skidLength, skidHeight, 0.02f));
     const float boomStart = layout.fuselageCenterX + fuselage.x * 0.5f;
     const float boomLength = layout.tailRotorHub.x - boomStart;
-    addAirframeBox(scene, heli, "Boom_collider", layout.local(boomStart + boomLength * 0.5f, layout.tailRotorHub.y, 0.0f),
-           glm::vec3(boomLength, 0.04f, 0.04f));
+    addAirframeBox(scene, heli, "Boom_collider",
+                   layout.local(boomStart + boomLength * 0.5f, layout.tailRotorHub.y, 0.0f),
+                   glm::vec3(boomLength, 0.04f, 0.04f));
 
     // The main rotor: visible model and collision body, hinged to the helicopter about its shaft.
     engine::RigidBody* rotorModel =
@@ -262,4 +262,4 @@ void buildFieldScene(Scene& scene, const FieldSceneOptions& options)
     ears->dopplerFactor = dopplerFactor;
 }
 
-} // namespace app
+}  // namespace app

@@ -29,4 +29,4 @@ struct FieldSceneOptions {
 
 void buildFieldScene(engine::Scene& scene, const FieldSceneOptions& options = {});
 
-} // namespace app
+}  // namespace app

@@ -8,9 +8,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
 #include "flight/Heli_physics.h"
+#include "radio/SquareJoystick.h"
 #include "screens/field/DeviceStatusLine.h"
 #include "screens/field/JoyStick_trigger.h"
-#include "radio/SquareJoystick.h"
 
 namespace app {
 namespace ui = engine::ui;
@@ -36,7 +36,7 @@ SquareJoystick* addStick(engine::GameObject& parent, const char* name, ui::Ancho
     area->borderWidth = 2.0f;
     area->raycastTarget = false;
     auto& knob = ui::addWidget<ui::Image>(stick.gameObject(), std::string(name) + "_handle",
-                                           {ui::Anchor::Center, {0, 0}, {78, 78}});
+                                          {ui::Anchor::Center, {0, 0}, {78, 78}});
     knob.color = {0.92f, 0.95f, 0.98f, 0.8f};
     knob.circle = true;
     knob.raycastTarget = false;
@@ -46,7 +46,7 @@ SquareJoystick* addStick(engine::GameObject& parent, const char* name, ui::Ancho
     return &stick;
 }
 
-} // namespace
+}  // namespace
 
 FlightHud buildFlightHud(engine::Scene& scene)
 {
@@ -95,7 +95,8 @@ FlightHud buildFlightHud(engine::Scene& scene)
     backing.color = {0.05f, 0.07f, 0.09f, 0.6f};
     backing.cornerRadius = 8.0f;
     backing.raycastTarget = false;
-    auto& devices = ui::addWidget<ui::Text>(backing.gameObject(), "devices_text", {ui::Anchor::Stretch, {0, 0}, {0, 0}});
+    auto& devices =
+        ui::addWidget<ui::Text>(backing.gameObject(), "devices_text", {ui::Anchor::Stretch, {0, 0}, {0, 0}});
     devices.fontSize = minimumFontSize;
     devices.alignment = ui::HAlign::Center;
     auto* status = canvas.addComponent<DeviceStatusLine>();
@@ -110,4 +111,4 @@ FlightHud buildFlightHud(engine::Scene& scene)
     return hud;
 }
 
-} // namespace app
+}  // namespace app

@@ -9,8 +9,8 @@ class Button;
 class Text;
 class Toggle;
 class Slider;
-} // namespace ui
-} // namespace engine
+}  // namespace ui
+}  // namespace engine
 class SquareJoystick;
 
 namespace app {
@@ -23,10 +23,10 @@ struct FlightHud {
     engine::ui::Button* menuButton = nullptr;
     engine::ui::Text* fps_text = nullptr;
     engine::ui::Text* text = nullptr;
-    engine::ui::Text* wind_text = nullptr;  // hidden until the wind blows
+    engine::ui::Text* wind_text = nullptr;     // hidden until the wind blows
     engine::ui::Text* devices_text = nullptr;  // the connected devices, or the keys without one
 };
 
 FlightHud buildFlightHud(engine::Scene& scene);
 
-} // namespace app
+}  // namespace app

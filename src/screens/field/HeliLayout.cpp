@@ -24,4 +24,4 @@ HeliLayout HeliLayout::forHeli(const std::string& heliName)
     return l;
 }
 
-} // namespace app
+}  // namespace app

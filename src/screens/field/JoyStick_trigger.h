@@ -8,8 +8,8 @@
 
 class JoyStick_trigger : public engine::Component {
 public:
-    engine::Transform* tr = nullptr;         // the object holding the on-screen controls
-    engine::ui::Toggle* toggle = nullptr;    // "joysticks on"
+    engine::Transform* tr = nullptr;       // the object holding the on-screen controls
+    engine::ui::Toggle* toggle = nullptr;  // "joysticks on"
 
     void start() override { ShowHideJoy(); }
     void ShowHideJoy();

@@ -1,7 +1,5 @@
 // "Field_change": two choices of one, the flying field and the helicopter, the wind, and a
 // back button that stores them.
-#include "screens/ScreenScenes.h"
-#include "screens/ScreenWidgets.h"
 #include "engine/Scene.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -9,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "screens/ScreenScenes.h"
+#include "screens/ScreenWidgets.h"
 #include "screens/field_change/Field_change.h"
 
 namespace app {
@@ -42,7 +42,7 @@ Toggle& addChoiceToggle(engine::GameObject& group, const char* name, const char*
     return t;
 }
 
-} // namespace
+}  // namespace
 
 void buildFieldChangeScreen(engine::Scene& scene)
 {
@@ -83,4 +83,4 @@ void buildFieldChangeScreen(engine::Scene& scene)
     addButton(screen, "Back", "Back", {Anchor::Bottom, {0, 40}, {300, 84}}, [choice] { choice->Back(); });
 }
 
-} // namespace app
+}  // namespace app

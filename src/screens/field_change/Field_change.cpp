@@ -17,7 +17,7 @@
 
 namespace {
 bool isOn(const engine::ui::Toggle* t) { return t && t->isOn(); }
-}
+}  // namespace
 
 void Field_change::start()
 {

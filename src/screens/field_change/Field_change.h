@@ -21,7 +21,7 @@ class Dropdown;
 class Slider;
 class Text;
 class Toggle;
-}
+}  // namespace engine::ui
 
 class Field_change : public engine::Component {
 public:
@@ -29,9 +29,9 @@ public:
     engine::ui::Toggle* toggle2 = nullptr;  // second field
     engine::ui::Toggle* toggle_Goblin380 = nullptr;
     engine::ui::Toggle* toggle_Logo600 = nullptr;
-    engine::ui::Slider* wind_speed = nullptr;        // m/s, whole numbers 0..15
-    engine::ui::Slider* wind_from = nullptr;         // deg, whole numbers 0..359
-    engine::ui::Dropdown* wind_turbulence = nullptr; // the levels in order: none .. severe
+    engine::ui::Slider* wind_speed = nullptr;         // m/s, whole numbers 0..15
+    engine::ui::Slider* wind_from = nullptr;          // deg, whole numbers 0..359
+    engine::ui::Dropdown* wind_turbulence = nullptr;  // the levels in order: none .. severe
     engine::ui::Text* wind_speed_label = nullptr;
     engine::ui::Text* wind_from_label = nullptr;
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "screens/ScreenScenes.h"
-#include "screens/ScreenWidgets.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "screens/ScreenScenes.h"
+#include "screens/ScreenWidgets.h"
 #include "screens/heli_settings/Menu_HeliSettings.h"
 
 namespace app {
@@ -109,19 +109,22 @@ ScrollView& addForm(engine::GameObject& screen, M* editor, const char* name, flo
     engine::GameObject& content = view.contentRect()->gameObject();
     int n = 0;
     auto row = [&](float height) -> engine::GameObject& {
-        return createUiObject(content, std::string(name) + "_line" + std::to_string(n++), {Anchor::StretchTop, {0, 0}, {0, height}});
+        return createUiObject(content, std::string(name) + "_line" + std::to_string(n++),
+                              {Anchor::StretchTop, {0, 0}, {0, height}});
     };
     if (withName) {
         engine::GameObject& line = row(lineHeight);
         addHeading(line, "Label_heliName", "Helicopter", {Anchor::Left, {0, 0}, {labelWidth, lineHeight}});
-        auto& nameBox = addField(line, "heliName_f", {Anchor::Right, {0, 0}, {boxWidth, lineHeight}}, ContentType::Name);
+        auto& nameBox =
+            addField(line, "heliName_f", {Anchor::Right, {0, 0}, {boxWidth, lineHeight}}, ContentType::Name);
         nameBox.interactable = false;
         editor->heliName_f = &nameBox;
     }
     for (const Line& l : lines) {
         if (!l.box) {
             engine::GameObject& line = row(headingHeight);
-            addHeading(line, std::string(name) + "_heading" + std::to_string(n), l.label, {Anchor::Stretch, {0, 0}, {0, 0}});
+            addHeading(line, std::string(name) + "_heading" + std::to_string(n), l.label,
+                       {Anchor::Stretch, {0, 0}, {0, 0}});
             continue;
         }
         engine::GameObject& line = row(lineHeight);
@@ -131,7 +134,7 @@ ScrollView& addForm(engine::GameObject& screen, M* editor, const char* name, flo
     return view;
 }
 
-} // namespace
+}  // namespace
 
 void buildHeliSettingsScreen(engine::Scene& scene)
 {
@@ -149,9 +152,10 @@ void buildHeliSettingsScreen(engine::Scene& scene)
     constexpr float buttonWidth = 160, buttonHeight = 80;
     addButton(screen, "setDefault", "Defaults", {Anchor::Right, {-20, 110}, {buttonWidth, buttonHeight}},
               [editor] { editor->setDefault(); });
-    addButton(screen, "Save", "Save", {Anchor::Right, {-20, 0}, {buttonWidth, buttonHeight}}, [editor] { editor->Save(); });
+    addButton(screen, "Save", "Save", {Anchor::Right, {-20, 0}, {buttonWidth, buttonHeight}},
+              [editor] { editor->Save(); });
     addButton(screen, "Back", "Back", {Anchor::Right, {-20, -110}, {buttonWidth, buttonHeight}},
               [editor] { editor->Back(); });
 }
 
-} // namespace app
+}  // namespace app

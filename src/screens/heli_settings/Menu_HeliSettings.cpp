@@ -88,22 +88,78 @@ const Box kP_elev_box{&M::kP_elev_f, D, &kpElevValue};
 const Box kP_ail_box{&M::kP_ail_f, D, &kpAilValue};
 
 const std::array<const Box*, 36> allBoxes{
-    &mblade_length_box, &mblade_width_box, &tblade_length_box, &tblade_width_box, &Ic_box, &mass_box, &Power_m_box, &lift_factor_box,
-    &Flip_rate_deg_box, &Roll_rate_deg_box, &Piro_rate_deg_box, &Power_0_factor_box, &Power_cyclic_factor_box, &Power_pitch_factor_box,
-    &Power_tail_factor_box, &Power_oversp_factor_box, &Coef_drag_front_box, &Coef_drag_side_box, &Coef_drag_bottom_box,
-    &Coef_onc_stream_box, &thr_norm_box, &thr_idle1_box, &thr_idle2_box, &rpm_max_box, &rpm_norm_box, &rpm_idle1_box, &rpm_idle2_box,
-    &motor_vol_box, &pitch_vol_box, &cyclic_vol_box, &tail_vol_box, &kI_cyclic_box, &kI_rud_box, &kP_rud_box, &kP_elev_box, &kP_ail_box,
+    &mblade_length_box,
+    &mblade_width_box,
+    &tblade_length_box,
+    &tblade_width_box,
+    &Ic_box,
+    &mass_box,
+    &Power_m_box,
+    &lift_factor_box,
+    &Flip_rate_deg_box,
+    &Roll_rate_deg_box,
+    &Piro_rate_deg_box,
+    &Power_0_factor_box,
+    &Power_cyclic_factor_box,
+    &Power_pitch_factor_box,
+    &Power_tail_factor_box,
+    &Power_oversp_factor_box,
+    &Coef_drag_front_box,
+    &Coef_drag_side_box,
+    &Coef_drag_bottom_box,
+    &Coef_onc_stream_box,
+    &thr_norm_box,
+    &thr_idle1_box,
+    &thr_idle2_box,
+    &rpm_max_box,
+    &rpm_norm_box,
+    &rpm_idle1_box,
+    &rpm_idle2_box,
+    &motor_vol_box,
+    &pitch_vol_box,
+    &cyclic_vol_box,
+    &tail_vol_box,
+    &kI_cyclic_box,
+    &kI_rud_box,
+    &kP_rud_box,
+    &kP_elev_box,
+    &kP_ail_box,
 };
 
 // Per-frame reading: these, then the volume limits, then the second list.
 const std::array<const Box*, 29> readFirst{
-    &mblade_length_box, &tblade_length_box, &mblade_width_box, &tblade_width_box, &Power_m_box, &lift_factor_box, &Flip_rate_deg_box,
-    &Roll_rate_deg_box, &Piro_rate_deg_box, &Power_0_factor_box, &Power_cyclic_factor_box, &Power_pitch_factor_box,
-    &Power_tail_factor_box, &Power_oversp_factor_box, &Coef_drag_front_box, &Coef_drag_side_box, &Coef_drag_bottom_box,
-    &Coef_onc_stream_box, &thr_norm_box, &thr_idle1_box, &thr_idle2_box, &rpm_max_box, &rpm_norm_box, &rpm_idle1_box, &rpm_idle2_box,
-    &motor_vol_box, &pitch_vol_box, &cyclic_vol_box, &tail_vol_box,
+    &mblade_length_box,
+    &tblade_length_box,
+    &mblade_width_box,
+    &tblade_width_box,
+    &Power_m_box,
+    &lift_factor_box,
+    &Flip_rate_deg_box,
+    &Roll_rate_deg_box,
+    &Piro_rate_deg_box,
+    &Power_0_factor_box,
+    &Power_cyclic_factor_box,
+    &Power_pitch_factor_box,
+    &Power_tail_factor_box,
+    &Power_oversp_factor_box,
+    &Coef_drag_front_box,
+    &Coef_drag_side_box,
+    &Coef_drag_bottom_box,
+    &Coef_onc_stream_box,
+    &thr_norm_box,
+    &thr_idle1_box,
+    &thr_idle2_box,
+    &rpm_max_box,
+    &rpm_norm_box,
+    &rpm_idle1_box,
+    &rpm_idle2_box,
+    &motor_vol_box,
+    &pitch_vol_box,
+    &cyclic_vol_box,
+    &tail_vol_box,
 };
-const std::array<const Box*, 7> readSecond{&kI_rud_box, &kP_rud_box, &kI_cyclic_box, &kP_ail_box, &kP_elev_box, &Ic_box, &mass_box};
+const std::array<const Box*, 7> readSecond{&kI_rud_box,  &kP_rud_box, &kI_cyclic_box, &kP_ail_box,
+                                           &kP_elev_box, &Ic_box,     &mass_box};
 
 constexpr float maxVolume = 2.0f;  // volume factors are limited to 0..2
 
@@ -126,7 +182,7 @@ std::optional<float> readBox(const Box& b, const std::string& text)
     return engine::NumberText::parseInvariantFloat(text);
 }
 
-} // namespace
+}  // namespace
 
 Menu_HeliSettings::Menu_HeliSettings()
 {

@@ -21,7 +21,7 @@ class Transform;
 namespace engine::ui {
 class InputField;
 class RectTransform;
-}
+}  // namespace engine::ui
 
 class Menu_HeliSettings : public engine::Component, public HeliProfile {
 public:

@@ -7,7 +7,7 @@
 namespace engine {
 class GameObject;
 class Transform;
-}
+}  // namespace engine
 namespace engine::ui {
 class RectTransform;
 }

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "screens/ScreenScenes.h"
-#include "screens/ScreenWidgets.h"
 #include "engine/Scene.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "screens/ScreenScenes.h"
+#include "screens/ScreenWidgets.h"
 #include "screens/help/Help.h"
 
 namespace app {
@@ -66,11 +66,10 @@ const std::vector<Section>& setupSections()
 const std::vector<Section>& flyingSections()
 {
     static const std::vector<Section> list{
-        {"Keys",
-         "Each key overrides its channel while held, with or without a transmitter: J and L aileron left and "
-         "right, I and K elevator forward and back, A and D rudder left and right; W full collective, Q 30 %, "
-         "X -20 %, S full negative. Space holds the throttle at zero (autorotation). R resets the model, "
-         "Escape returns to the menu, F11 switches full screen."},
+        {"Keys", "Each key overrides its channel while held, with or without a transmitter: J and L aileron left and "
+                 "right, I and K elevator forward and back, A and D rudder left and right; W full collective, Q 30 %, "
+                 "X -20 %, S full negative. Space holds the throttle at zero (autorotation). R resets the model, "
+                 "Escape returns to the menu, F11 switches full screen."},
         {"Flight modes",
          "The throttle picks the mode: up to 19 % autorotation (motor off), 21 to 60 % normal flight (the "
          "governor holds 1700 rpm), 61 to 80 % idle-up 1 (2000 rpm), from 81 % idle-up 2 (2300 rpm); at exactly "
@@ -122,7 +121,7 @@ ScrollView& addPage(engine::GameObject& page, const std::string& viewName, const
     return view;
 }
 
-} // namespace
+}  // namespace
 
 void buildHelpScreen(engine::Scene& scene)
 {
@@ -151,4 +150,4 @@ void buildHelpScreen(engine::Scene& scene)
     addButton(screen, "Transmitter", "Back", {Anchor::Right, {-20, 0}, {180, 84}}, [help] { help->Transmitter(); });
 }
 
-} // namespace app
+}  // namespace app

@@ -1,9 +1,9 @@
 // "Main_menu": the title and one button per destination.
 #include "ads/BannerAds.h"
-#include "screens/ScreenScenes.h"
-#include "screens/ScreenWidgets.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "screens/ScreenScenes.h"
+#include "screens/ScreenWidgets.h"
 #include "screens/main_menu/Menu.h"
 
 namespace app {
@@ -43,4 +43,4 @@ void buildMainMenu(engine::Scene& scene)
     }
 }
 
-} // namespace app
+}  // namespace app

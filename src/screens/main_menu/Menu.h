@@ -7,10 +7,10 @@ class Menu : public engine::Component {
 public:
     void start() override;
 
-    void Star_sim();      // "Field", the flight
-    void Transmitter();   // "Transmitter"
-    void Heli_Settings(); // "HeliSettings"
-    void Field_change();  // "Field_change"
-    void Replays();       // "Replays", the recorded flights
-    void Exit();          // ends the application
+    void Star_sim();       // "Field", the flight
+    void Transmitter();    // "Transmitter"
+    void Heli_Settings();  // "HeliSettings"
+    void Field_change();   // "Field_change"
+    void Replays();        // "Replays", the recorded flights
+    void Exit();           // ends the application
 };

@@ -27,10 +27,7 @@ namespace {
 using recorder::StepRecord;
 
 // Yaw rate about the body's up axis, deg/s.
-float yawRate(const StepRecord& s)
-{
-    return glm::degrees((glm::inverse(s.rotation) * s.angularVelocity).y);
-}
+float yawRate(const StepRecord& s) { return glm::degrees((glm::inverse(s.rotation) * s.angularVelocity).y); }
 
 struct Series {
     const char* label;
@@ -63,7 +60,7 @@ std::string fixed(float v, int decimals)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 void Replays::start()
 {
@@ -134,8 +131,8 @@ bool Replays::open(std::size_t index)
         else if (result.steps == 0)
             note->text = "The recording holds values no flight starts from: showing the recorded states.";
         else
-            note->text = "The replay left the recording at " + fixed(static_cast<float>(result.diverged) *
-                                                                         recording_.physicsStep, 2) +
+            note->text = "The replay left the recording at " +
+                         fixed(static_cast<float>(result.diverged) * recording_.physicsStep, 2) +
                          " s: showing the recorded states.";
     }
     if (title)
@@ -247,8 +244,8 @@ void Replays::show()
         if (!m.holder || !m.holder->activeSelf())
             continue;
         if (m.mainRotor)
-            m.mainRotor->transform().setLocalRotation(
-                m.mainRest * glm::angleAxis(glm::radians(rotorAngle_), glm::vec3(0, 1, 0)));
+            m.mainRotor->transform().setLocalRotation(m.mainRest *
+                                                      glm::angleAxis(glm::radians(rotorAngle_), glm::vec3(0, 1, 0)));
         if (m.tailRotor)
             m.tailRotor->transform().setLocalRotation(
                 m.tailRest * glm::angleAxis(glm::radians(std::fmod(rotorAngle_ * 4.0f, 360.0f)), glm::vec3(1, 0, 0)));
@@ -301,8 +298,8 @@ void Replays::updateWidgets()
         if (plots[p])
             plots[p]->cursor = total > 0.0f ? time_ / total : 0.0f;
         if (plotLabels[p])
-            plotLabels[p]->text = std::string(series()[p].label) + "  " +
-                                  fixed(value(p, s), series()[p].decimals) + " " + series()[p].unit;
+            plotLabels[p]->text = std::string(series()[p].label) + "  " + fixed(value(p, s), series()[p].decimals) +
+                                  " " + series()[p].unit;
     }
     // Left stick: rudder across, collective up; right stick: aileron across, elevator up.
     placeSticks(leftStick, leftDot, s.controls.Rudder, s.controls.Pitch);

@@ -32,18 +32,18 @@ class Plot;
 class Slider;
 class Text;
 class Toggle;
-} // namespace ui
-} // namespace engine
+}  // namespace ui
+}  // namespace engine
 
 class Replays : public engine::Component {
 public:
-    static constexpr std::size_t plotPoints = 480;      // samples per plot over the flight
-    static constexpr float chaseDistance = 4.0f;        // m behind the helicopter
-    static constexpr float chaseHeight = 1.2f;          // m above it
-    static constexpr float pilotFieldOfView = 30.0f;    // degrees
-    static constexpr float chaseFieldOfView = 55.0f;    // degrees
+    static constexpr std::size_t plotPoints = 480;    // samples per plot over the flight
+    static constexpr float chaseDistance = 4.0f;      // m behind the helicopter
+    static constexpr float chaseHeight = 1.2f;        // m above it
+    static constexpr float pilotFieldOfView = 30.0f;  // degrees
+    static constexpr float chaseFieldOfView = 55.0f;  // degrees
     static constexpr std::array<float, 5> speeds{0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
-    static constexpr int normalSpeed = 2;               // index of 1x
+    static constexpr int normalSpeed = 2;  // index of 1x
 
     // One played model: the holder shown for its helicopter and its turning rotors.
     struct Model {
@@ -73,9 +73,9 @@ public:
     engine::ui::Toggle* chase = nullptr;
     std::array<engine::ui::Plot*, 5> plots{};
     std::array<engine::ui::Text*, 5> plotLabels{};
-    engine::ui::Image* leftStick = nullptr;   // the squares
+    engine::ui::Image* leftStick = nullptr;  // the squares
     engine::ui::Image* rightStick = nullptr;
-    engine::ui::Image* leftDot = nullptr;     // the sticks in them
+    engine::ui::Image* leftDot = nullptr;  // the sticks in them
     engine::ui::Image* rightDot = nullptr;
 
     void start() override;
@@ -111,7 +111,7 @@ private:
     bool exact_ = false;
     float time_ = 0.0f;
     bool settingSeek_ = false;
-    float rotorAngle_ = 0.0f;  // degrees, visual only
+    float rotorAngle_ = 0.0f;      // degrees, visual only
     float standingHeight_ = 1.0f;  // m, the body's height standing on its skids
     std::string lastClock_;
 };

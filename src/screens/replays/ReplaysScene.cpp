@@ -29,14 +29,14 @@ using namespace app::screens;
 
 namespace {
 
-constexpr float rowHeight = 56.0f;       // canvas units
+constexpr float rowHeight = 56.0f;  // canvas units
 constexpr float listWidth = 1180.0f;
 constexpr float plotWidth = 330.0f;
 constexpr float plotHeight = 52.0f;
-constexpr float plotStep = 96.0f;        // label and plot
+constexpr float plotStep = 96.0f;  // label and plot
 constexpr float stickSize = 110.0f;
 constexpr float dotSize = 22.0f;
-constexpr float barHeight = 64.0f;       // the player's controls along the bottom
+constexpr float barHeight = 64.0f;  // the player's controls along the bottom
 
 const glm::vec4 translucent{0.07f, 0.09f, 0.12f, 0.72f};
 const std::array<glm::vec4, 5> plotColours{{
@@ -52,8 +52,8 @@ struct Column {
     const char* heading;
     float x;
 };
-constexpr Column columns[] = {{"Date", 24}, {"Field", 330}, {"Helicopter", 450}, {"Length", 640},
-                              {"How it ended", 790}};
+constexpr Column columns[] = {
+    {"Date", 24}, {"Field", 330}, {"Helicopter", 450}, {"Length", 640}, {"How it ended", 790}};
 
 std::vector<std::string> rowCells(const recorder::FlightSummary& f)
 {
@@ -72,8 +72,8 @@ void buildList(engine::Scene& scene, Replays& replays)
     for (const Column& c : columns)
         addHeading(headings, std::string("Column_") + c.heading, c.heading, {Anchor::Left, {c.x, 0}, {300, 40}});
 
-    ScrollView& view = addScrollView(screen, "Flights", {Anchor::Top, {0, -118}, {listWidth, 500}},
-                                     ContentLayout::VerticalList);
+    ScrollView& view =
+        addScrollView(screen, "Flights", {Anchor::Top, {0, -118}, {listWidth, 500}}, ContentLayout::VerticalList);
     engine::GameObject& content = view.contentRect()->gameObject();
     if (replays.flights.empty())
         addLabel(content, "Empty", "No recorded flights yet: every flight is recorded from now on.",
@@ -83,17 +83,20 @@ void buildList(engine::Scene& scene, Replays& replays)
         const std::string name = "Flight_" + std::to_string(i);
         if (f.readable) {
             Replays* r = &replays;
-            Button& row = addButton(content, name, "", {Anchor::StretchTop, {0, 0}, {0, rowHeight}},
-                                    [r, i] { r->open(i); });
+            Button& row =
+                addButton(content, name, "", {Anchor::StretchTop, {0, 0}, {0, rowHeight}}, [r, i] { r->open(i); });
             const std::vector<std::string> cells = rowCells(f);
             for (std::size_t c = 0; c < cells.size(); ++c)
                 addLabel(row.gameObject(), name + "_" + std::to_string(c), cells[c],
-                         {Anchor::Left, {columns[c].x, 0}, {c + 1 < cells.size() ? columns[c + 1].x - columns[c].x : 380.0f, rowHeight}});
+                         {Anchor::Left,
+                          {columns[c].x, 0},
+                          {c + 1 < cells.size() ? columns[c + 1].x - columns[c].x : 380.0f, rowHeight}});
         } else {
             engine::GameObject& row = createUiObject(content, name, {Anchor::StretchTop, {0, 0}, {0, rowHeight}});
             addLabel(row, name + "_file", f.fileName, {Anchor::Left, {columns[0].x, 0}, {560, rowHeight}}).color =
                 Style::heading;
-            addLabel(row, name + "_reason", "unreadable: " + f.reason, {Anchor::Left, {columns[2].x, 0}, {700, rowHeight}})
+            addLabel(row, name + "_reason", "unreadable: " + f.reason,
+                     {Anchor::Left, {columns[2].x, 0}, {700, rowHeight}})
                 .color = Style::heading;
         }
     }
@@ -105,7 +108,8 @@ void buildPlayer(engine::Scene& scene, Replays& replays)
 {
     engine::GameObject& canvas = createCanvas(scene, "Player");
     replays.playerRoot = &canvas;
-    engine::GameObject& screen = createUiObject(canvas, "Player_screen", {Anchor::Center, {0, 0}, {referenceWidth, referenceHeight}});
+    engine::GameObject& screen =
+        createUiObject(canvas, "Player_screen", {Anchor::Center, {0, 0}, {referenceWidth, referenceHeight}});
     Replays* r = &replays;
 
     auto& top = addWidget<Image>(screen, "Top_panel", {Anchor::StretchTop, {0, 0}, {0, 84}});
@@ -123,8 +127,8 @@ void buildPlayer(engine::Scene& scene, Replays& replays)
                                       {Anchor::TopRight, {-8, y}, {plotWidth + 16, plotStep - 6}});
         back.color = translucent;
         back.raycastTarget = false;
-        replays.plotLabels[p] = &addLabel(screen, "Plot_label_" + std::to_string(p), "",
-                                          {Anchor::TopRight, {-16, y - 2}, {plotWidth, 34}});
+        replays.plotLabels[p] =
+            &addLabel(screen, "Plot_label_" + std::to_string(p), "", {Anchor::TopRight, {-16, y - 2}, {plotWidth, 34}});
         Plot& plot = addWidget<Plot>(screen, "Plot_" + std::to_string(p),
                                      {Anchor::TopRight, {-16, y - 36}, {plotWidth, plotHeight}});
         plot.lineColor = plotColours[p];
@@ -168,7 +172,7 @@ void buildPlayer(engine::Scene& scene, Replays& replays)
     addButton(screen, "List", "List", {Anchor::BottomRight, {-10, 8}, {160, barHeight - 4}}, [r] { r->Back(); });
 }
 
-} // namespace
+}  // namespace
 
 void buildReplaysScreen(engine::Scene& scene)
 {
@@ -205,4 +209,4 @@ void buildReplaysScreen(engine::Scene& scene)
     replays->camera->setEnabled(false);     // the list covers the screen
 }
 
-} // namespace app
+}  // namespace app

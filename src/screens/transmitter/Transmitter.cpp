@@ -13,8 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "radio/ChannelShaping.h"
@@ -94,9 +94,17 @@ struct RawBar {
 const std::array<RawBar, 11>& rawBars()
 {
     static const std::array<RawBar, 11> table{{
-        {&T::Axis_1, "Axis_1"}, {&T::Axis_2, "Axis_2"}, {&T::Axis_3, "Axis_3"}, {&T::Axis_4, "Axis_4"},
-        {&T::Axis_5, "Axis_5"}, {&T::Axis_6, "Axis_6"}, {&T::Axis_7, "Axis_7"}, {&T::Axis_8, "Axis_8"},
-        {&T::Axis_9, "Axis_9"}, {&T::Axis_10, "Axis_10"}, {&T::VBCthr, "VBCthr"},
+        {&T::Axis_1, "Axis_1"},
+        {&T::Axis_2, "Axis_2"},
+        {&T::Axis_3, "Axis_3"},
+        {&T::Axis_4, "Axis_4"},
+        {&T::Axis_5, "Axis_5"},
+        {&T::Axis_6, "Axis_6"},
+        {&T::Axis_7, "Axis_7"},
+        {&T::Axis_8, "Axis_8"},
+        {&T::Axis_9, "Axis_9"},
+        {&T::Axis_10, "Axis_10"},
+        {&T::VBCthr, "VBCthr"},
     }};
     return table;
 }
@@ -112,7 +120,7 @@ void setText(InputField* field, const std::string& text)
 
 std::string intText(std::int32_t value) { return std::to_string(value); }
 
-} // namespace
+}  // namespace
 
 Transmitter::Transmitter() : detector_(axisOptions().size())
 {
@@ -450,8 +458,8 @@ void Transmitter::showMessages()
     if (!shared.empty())
         text += (text.empty() ? "" : ". ") + shared;
     const float width = detect_text->rectTransform().rect().width();
-    detect_text->text =
-        engine::ui::Text::cut(text, static_cast<size_t>(std::max(0.0f, width / (detect_text->fontSize * glyphWidthEm))));
+    detect_text->text = engine::ui::Text::cut(
+        text, static_cast<size_t>(std::max(0.0f, width / (detect_text->fontSize * glyphWidthEm))));
 }
 
 void Transmitter::leave(const char* message, const char* scene)

@@ -39,7 +39,7 @@ class Text;
 class InputField;
 class Slider;
 class Toggle;
-}
+}  // namespace engine::ui
 
 class Transmitter : public engine::Component, public TransmitterProfile {
 public:
@@ -177,10 +177,10 @@ private:
 
     AxisDetector detector_;
     int detectChannel_ = -1;
-    std::string detectMessage_;          // the last detection's prompt or result
-    bool axisNamesStored_ = true;        // "userPrefs" held axis names at start
-    TransmitterProfile loadedMapping_;   // axes and reverse factors as loaded
-    TransmitterProfile deviceMapping_;   // the built-in mapping last shown for the devices
-    unsigned long devicesSeen_ = 0;      // Input::devicesChanged() at the last look
+    std::string detectMessage_;         // the last detection's prompt or result
+    bool axisNamesStored_ = true;       // "userPrefs" held axis names at start
+    TransmitterProfile loadedMapping_;  // axes and reverse factors as loaded
+    TransmitterProfile deviceMapping_;  // the built-in mapping last shown for the devices
+    unsigned long devicesSeen_ = 0;     // Input::devicesChanged() at the last look
     bool devicesShown_ = false;
 };

@@ -3,8 +3,6 @@
 #include <array>
 #include <string>
 
-#include "screens/ScreenScenes.h"
-#include "screens/ScreenWidgets.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -12,6 +10,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "screens/ScreenScenes.h"
+#include "screens/ScreenWidgets.h"
 #include "screens/transmitter/Transmitter.h"
 
 namespace app {
@@ -68,27 +68,28 @@ const std::array<ChannelWidgets, 5>& channelRows()
 {
     using T = Transmitter;
     static const std::array<ChannelWidgets, 5> rows{{
-        {"Pitch", "pitch", &T::Dropdown_pitch, "Dropdown_pitch", &T::detect_p, "detect_p", &T::Slider_1, "Slider_1", &T::rev_p_t, "rev_p_t",
-         &T::exp_p_f, "exp_p_f", &T::p_min, &T::p_center, &T::p_max, "p"},
-        {"Rudder", "rudder", &T::Dropdown_rudder, "Dropdown_rudder", &T::detect_r, "detect_r", &T::Slider_2, "Slider_2", &T::rev_r_t, "rev_r_t",
-         &T::exp_r_f, "exp_r_f", &T::r_min, &T::r_center, &T::r_max, "r"},
-        {"Aileron", "aileron", &T::Dropdown_aileron, "Dropdown_aileron", &T::detect_a, "detect_a", &T::Slider_3, "Slider_3", &T::rev_a_t,
-         "rev_a_t", &T::exp_a_f, "exp_a_f", &T::a_min, &T::a_center, &T::a_max, "a"},
-        {"Elevator", "elevator", &T::Dropdown_elevator, "Dropdown_elevator", &T::detect_e, "detect_e", &T::Slider_4, "Slider_4", &T::rev_e_t,
-         "rev_e_t", &T::exp_e_f, "exp_e_f", &T::e_min, &T::e_center, &T::e_max, "e"},
-        {"Throttle", "throttle", &T::Dropdown_Throttle, "Dropdown_Throttle", &T::detect_t, "detect_t", &T::Slider_Throttle, "Slider_Throttle",
-         &T::rev_t_t, "rev_t_t", &T::exp_t_f, "exp_t_f", &T::t_min, &T::t_center, &T::t_max, "t"},
+        {"Pitch", "pitch", &T::Dropdown_pitch, "Dropdown_pitch", &T::detect_p, "detect_p", &T::Slider_1, "Slider_1",
+         &T::rev_p_t, "rev_p_t", &T::exp_p_f, "exp_p_f", &T::p_min, &T::p_center, &T::p_max, "p"},
+        {"Rudder", "rudder", &T::Dropdown_rudder, "Dropdown_rudder", &T::detect_r, "detect_r", &T::Slider_2, "Slider_2",
+         &T::rev_r_t, "rev_r_t", &T::exp_r_f, "exp_r_f", &T::r_min, &T::r_center, &T::r_max, "r"},
+        {"Aileron", "aileron", &T::Dropdown_aileron, "Dropdown_aileron", &T::detect_a, "detect_a", &T::Slider_3,
+         "Slider_3", &T::rev_a_t, "rev_a_t", &T::exp_a_f, "exp_a_f", &T::a_min, &T::a_center, &T::a_max, "a"},
+        {"Elevator", "elevator", &T::Dropdown_elevator, "Dropdown_elevator", &T::detect_e, "detect_e", &T::Slider_4,
+         "Slider_4", &T::rev_e_t, "rev_e_t", &T::exp_e_f, "exp_e_f", &T::e_min, &T::e_center, &T::e_max, "e"},
+        {"Throttle", "throttle", &T::Dropdown_Throttle, "Dropdown_Throttle", &T::detect_t, "detect_t",
+         &T::Slider_Throttle, "Slider_Throttle", &T::rev_t_t, "rev_t_t", &T::exp_t_f, "exp_t_f", &T::t_min,
+         &T::t_center, &T::t_max, "t"},
     }};
     return rows;
 }
 
-const std::array<Slider* Transmitter::*, 11> rawBarFields{
-    &Transmitter::Axis_1, &Transmitter::Axis_2, &Transmitter::Axis_3, &Transmitter::Axis_4,
-    &Transmitter::Axis_5, &Transmitter::Axis_6, &Transmitter::Axis_7, &Transmitter::Axis_8,
+const std::array<Slider * Transmitter::*, 11> rawBarFields{
+    &Transmitter::Axis_1, &Transmitter::Axis_2,  &Transmitter::Axis_3, &Transmitter::Axis_4,
+    &Transmitter::Axis_5, &Transmitter::Axis_6,  &Transmitter::Axis_7, &Transmitter::Axis_8,
     &Transmitter::Axis_9, &Transmitter::Axis_10, &Transmitter::VBCthr,
 };
 
-} // namespace
+}  // namespace
 
 void buildTransmitterScreen(engine::Scene& scene)
 {
@@ -106,10 +107,10 @@ void buildTransmitterScreen(engine::Scene& scene)
         const char* text;
         Column column;
     } headers[] = {
-        {"Header_channel", "Channel", nameColumn},       {"Header_axis", "Input axis", axisColumn},
-        {"Header_output", "Output", outputColumn},       {"Header_reverse", "Reverse", reverseColumn},
-        {"Header_expo", "Expo", expoColumn},             {"Header_min", "Low end", minColumn},
-        {"Header_center", "Centre", centreColumn},       {"Header_max", "High end", maxColumn},
+        {"Header_channel", "Channel", nameColumn}, {"Header_axis", "Input axis", axisColumn},
+        {"Header_output", "Output", outputColumn}, {"Header_reverse", "Reverse", reverseColumn},
+        {"Header_expo", "Expo", expoColumn},       {"Header_min", "Low end", minColumn},
+        {"Header_center", "Centre", centreColumn}, {"Header_max", "High end", maxColumn},
     };
     for (const auto& h : headers)
         addHeading(screen, h.name, h.text, cell(h.column, headerTop, headerHeight));
@@ -122,15 +123,17 @@ void buildTransmitterScreen(engine::Scene& scene)
         selector.fontSize = Style::textSize;
         tr->*row.selector = &selector;
         const int channel = static_cast<int>(&row - channelRows().data());
-        tr->*row.detect = &addButton(screen, row.detectName, Transmitter::detectLabel, cell(detectColumn, top, rowHeight),
-                                     [tr, channel] { tr->Detect(channel); });
+        tr->*row.detect = &addButton(screen, row.detectName, Transmitter::detectLabel,
+                                     cell(detectColumn, top, rowHeight), [tr, channel] { tr->Detect(channel); });
         tr->*row.bar = &addBar(screen, row.barName, cell(outputColumn, top + 12, rowHeight - 24));
         tr->*row.reverse = &addToggle(screen, row.reverseName, "Reverse", cell(reverseColumn, top, rowHeight));
         tr->*row.expo = &addField(screen, row.expoName, cell(expoColumn, top, rowHeight), ContentType::IntegerNumber);
-        tr->*row.minField = &addField(screen, stem + "_min", cell(minColumn, top, rowHeight), ContentType::DecimalNumber);
+        tr->*row.minField =
+            &addField(screen, stem + "_min", cell(minColumn, top, rowHeight), ContentType::DecimalNumber);
         tr->*row.centreField =
             &addField(screen, stem + "_center", cell(centreColumn, top, rowHeight), ContentType::DecimalNumber);
-        tr->*row.maxField = &addField(screen, stem + "_max", cell(maxColumn, top, rowHeight), ContentType::DecimalNumber);
+        tr->*row.maxField =
+            &addField(screen, stem + "_max", cell(maxColumn, top, rowHeight), ContentType::DecimalNumber);
         top += rowStep;
     }
 
@@ -161,4 +164,4 @@ void buildTransmitterScreen(engine::Scene& scene)
     addButton(screen, "Back", "Back", {Anchor::BottomLeft, {1090, bottom}, {170, height}}, [tr] { tr->Back(); });
 }
 
-} // namespace app
+}  // namespace app

@@ -20,10 +20,8 @@ TEST(AxisSetting, DeadZoneSensitivityAndInvertShapeTheProcessedValue)
         {0.1f, 1.0f, false, 0.55f, 0.5f},   // the rest of the travel is rescaled
         {0.1f, 1.0f, false, -1.0f, -1.0f},  // full travel still reaches 1
         {0.1f, 2.0f, false, 0.55f, 1.0f},   // sensitivity after the dead zone, no clamp
-        {0.1f, 2.0f, false, -1.0f, -2.0f},
-        {0.1f, 1.0f, true, 0.55f, -0.5f},
-        {0.0f, 1.0f, false, 0.3f, 0.3f},
-        {0.0f, 0.5f, false, 3.0f, 1.5f},    // wheel notches are not limited to 1
+        {0.1f, 2.0f, false, -1.0f, -2.0f}, {0.1f, 1.0f, true, 0.55f, -0.5f},
+        {0.0f, 1.0f, false, 0.3f, 0.3f},   {0.0f, 0.5f, false, 3.0f, 1.5f},  // wheel notches are not limited to 1
     };
     for (const Case& c : cases) {
         AxisSetting a;
@@ -104,7 +102,7 @@ TEST_F(InputSettingsFile, MissingOrBadFileFallsBackWithOneWarning)
     InputSettings bad = InputSettings::load(dir.file("bad.txt"));
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_TRUE(log.containsSubstring("line 2"));
-    EXPECT_EQ(bad.find("Axis_1")->axis, 0); // nothing of a bad file is used
+    EXPECT_EQ(bad.find("Axis_1")->axis, 0);  // nothing of a bad file is used
 
     log.clear();
     dir.write("good.txt", "Axis_1 = joystick axis=3\n");

@@ -54,15 +54,15 @@ protected:
     Application app;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ScriptedInputTest, ProcessedValueGoesThroughTheAxisSettingsRawIsAsGiven)
 {
     input->setAxis("Axis_1", 0.6f);
     input->setAxis("Axis_2", -0.4f);
-    input->setAxis("Custom", 2.0f); // not in the settings: as given
+    input->setAxis("Custom", 2.0f);  // not in the settings: as given
     app.frame(0.02f);
-    EXPECT_NEAR(Input::getAxis("Axis_1"), 0.25f, 1e-6f); // (0.6 - 0.2) / 0.8 * 0.5
+    EXPECT_NEAR(Input::getAxis("Axis_1"), 0.25f, 1e-6f);  // (0.6 - 0.2) / 0.8 * 0.5
     EXPECT_FLOAT_EQ(Input::getAxisRaw("Axis_1"), 0.6f);
     EXPECT_NEAR(Input::getAxis("Axis_2"), -0.3994f, 1e-4f);
     EXPECT_FLOAT_EQ(Input::getAxisRaw("Axis_2"), -0.4f);
@@ -79,7 +79,7 @@ TEST_F(ScriptedInputTest, AxisSetBeforeAFrameReachesItsFirstStepAndOneSetInAStep
         if (step == 1)
             input->setAxis("Axis_1", -1.0f);
     };
-    app.frame(0.04f); // two physics steps
+    app.frame(0.04f);  // two physics steps
     ASSERT_EQ(StepReader::seen.size(), 2u);
     EXPECT_FLOAT_EQ(StepReader::seen[0], 0.5f);
     EXPECT_FLOAT_EQ(StepReader::seen[1], -0.5f);
@@ -110,7 +110,7 @@ TEST_F(ScriptedInputTest, WheelLastsOneFrameKeysAndMouseHold)
 {
     input->scroll(1.0f);
     input->scroll(1.0f);
-    input->setAxis("Mouse ScrollWheel", -0.5f); // the wheel axis scrolls too
+    input->setAxis("Mouse ScrollWheel", -0.5f);  // the wheel axis scrolls too
     input->setKey(KeyCode::W, true);
     input->setMousePosition({10.0f, 20.0f});
     app.frame(0.02f);

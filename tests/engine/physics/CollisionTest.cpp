@@ -105,7 +105,7 @@ struct SelfDestruct : Component {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PhysicsTest, DestroyingBodiesAndCollidersMidFlightIsSafe)
 {

@@ -37,7 +37,7 @@ protected:
     float gap() const { return glm::length(support->transform().position() - load->transform().position()); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HingeTest, HoldsBelowItsBreakForceAndIgnoresTheOverlap)
 {

@@ -39,14 +39,16 @@ protected:
         return g;
     }
 
-    engine::RigidBody* makeBody(const std::string& name, const glm::vec3& position, engine::GameObject* parent = nullptr)
+    engine::RigidBody* makeBody(const std::string& name, const glm::vec3& position,
+                                engine::GameObject* parent = nullptr)
     {
         engine::GameObject* o = scene.createObject(name, parent);
         o->transform().setPosition(position);
         return o->addComponent<engine::RigidBody>();
     }
 
-    engine::RigidBody* makeBox(const std::string& name, const glm::vec3& position, const glm::vec3& size = glm::vec3(1.0f))
+    engine::RigidBody* makeBox(const std::string& name, const glm::vec3& position,
+                               const glm::vec3& size = glm::vec3(1.0f))
     {
         engine::RigidBody* b = makeBody(name, position);
         b->gameObject().addComponent<engine::BoxCollider>()->setSize(size);
@@ -70,4 +72,4 @@ protected:
     }
 };
 
-} // namespace physicstest
+}  // namespace physicstest

@@ -17,7 +17,7 @@ void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PhysicsTest, FreeFallFollowsGravity)
 {

@@ -20,7 +20,7 @@ struct CameraFixture : ::testing::Test {
     void TearDown() override { Platform::setScreenSize(1280, 720); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CameraFixture, PointsMapToScreenWithoutMirroring)
 {
@@ -62,7 +62,8 @@ TEST_F(CameraFixture, ScreenEdgeMatchesFieldOfView)
 {
     camera->transform().setPosition({1, 2, 3});
     // The top edge of the screen is half the vertical field of view above the axis.
-    glm::vec3 top = camera->worldToScreenPoint(glm::vec3(1, 2, 3) + glm::vec3(0, std::tan(glm::radians(30.0f)) * 5.0f, 5));
+    glm::vec3 top =
+        camera->worldToScreenPoint(glm::vec3(1, 2, 3) + glm::vec3(0, std::tan(glm::radians(30.0f)) * 5.0f, 5));
     EXPECT_NEAR(top.y, 600.0f, 0.05f);
     glm::vec3 behind = camera->worldToScreenPoint({1, 2, -2});
     EXPECT_LT(behind.z, 0.0f);

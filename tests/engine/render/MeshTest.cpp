@@ -32,7 +32,7 @@ void expectConsistent(const Mesh& m)
         EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Mesh, BuildersWindFrontSidesAlongTheirNormals)
 {

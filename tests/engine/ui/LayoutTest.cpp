@@ -26,11 +26,13 @@ TEST(CanvasScale, FitsTheReferenceRectangleIntoTheScreen)
 
 TEST(RectLayout, AnchorsPivotAndScreenPixels)
 {
-    uitest::UiScene ui([](GameObject& canvas) {
-        GameObject& panel = createUiObject(canvas, "panel", {Anchor::TopLeft, {20, -10}, {300, 200}});
-        createUiObject(panel, "child", {Anchor::BottomRight, {0, 0}, {50, 40}});
-        createUiObject(canvas, "bar", {Anchor::StretchBottom, {0, 30}, {-100, 60}});
-    }, 800, 360);  // scale 0.5, canvas 1600x720 units
+    uitest::UiScene ui(
+        [](GameObject& canvas) {
+            GameObject& panel = createUiObject(canvas, "panel", {Anchor::TopLeft, {20, -10}, {300, 200}});
+            createUiObject(panel, "child", {Anchor::BottomRight, {0, 0}, {50, 40}});
+            createUiObject(canvas, "bar", {Anchor::StretchBottom, {0, 30}, {-100, 60}});
+        },
+        800, 360);  // scale 0.5, canvas 1600x720 units
     auto* panel = ui.scene().find("panel")->getComponent<RectTransform>();
     auto* child = ui.scene().find("child")->getComponent<RectTransform>();
     auto* bar = ui.scene().find("bar")->getComponent<RectTransform>();

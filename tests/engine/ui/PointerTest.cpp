@@ -19,12 +19,13 @@ void build(GameObject& canvas)
     addWidget<Button>(canvas, "Star_sim", {Anchor::BottomLeft, {100, 100}, {200, 100}});  // 100..300 x 100..200
     addWidget<Button>(canvas, "Back", {Anchor::BottomLeft, {250, 150}, {200, 100}});      // 250..450 x 150..250
     addWidget<Image>(canvas, "cover", {Anchor::BottomLeft, {400, 100}, {100, 50}});       // 400..500 x 100..150
-    ScrollView& view = addScrollView(canvas, "list", {Anchor::BottomLeft, {700, 100}, {300, 200}},
-                                     ContentLayout::VerticalList);
+    ScrollView& view =
+        addScrollView(canvas, "list", {Anchor::BottomLeft, {700, 100}, {300, 200}}, ContentLayout::VerticalList);
     view.padding = 0;
     view.spacing = 0;
     for (int i = 0; i < 10; ++i)
-        addWidget<Button>(view.contentRect()->gameObject(), "row" + std::to_string(i), {Anchor::TopLeft, {0, 0}, {0, 50}});
+        addWidget<Button>(view.contentRect()->gameObject(), "row" + std::to_string(i),
+                          {Anchor::TopLeft, {0, 0}, {0, 50}});
 }
 
 struct Clicks {
@@ -41,7 +42,7 @@ void tap(glm::vec2 p, int id = -1)
     pointerUp(id, p);
 }
 
-} // namespace
+}  // namespace
 
 TEST(EventSystem, ButtonClicksAtScreenPositions)
 {

@@ -13,9 +13,8 @@ public:
     explicit UiScene(std::function<void(engine::GameObject& canvas)> build, int width = 1280, int height = 720)
     {
         engine::Platform::setScreenSize(width, height);
-        engine::SceneManager::registerScene("ui-test", [build](engine::Scene& scene) {
-            build(engine::ui::createCanvas(scene));
-        });
+        engine::SceneManager::registerScene("ui-test",
+                                            [build](engine::Scene& scene) { build(engine::ui::createCanvas(scene)); });
         engine::SceneManager::loadNow("ui-test");
     }
     ~UiScene()
@@ -26,4 +25,4 @@ public:
     engine::Scene& scene() { return *engine::SceneManager::activeScene(); }
 };
 
-} // namespace uitest
+}  // namespace uitest

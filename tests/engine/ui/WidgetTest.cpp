@@ -26,9 +26,9 @@ TEST(Toggle, NotifiesOnEveryChangeAndOnlyOnChange)
         bool to;
         bool fires;
     };
-    for (Step s : {Step{"code", true, true}, Step{"code", true, false}, Step{"click", false, true},
-                   Step{"click", true, true}, Step{"silent", false, false}, Step{"code", false, false},
-                   Step{"code", true, true}}) {
+    for (Step s :
+         {Step{"code", true, true}, Step{"code", true, false}, Step{"click", false, true}, Step{"click", true, true},
+          Step{"silent", false, false}, Step{"code", false, false}, Step{"code", true, true}}) {
         size_t before = heard.size();
         std::string how = s.how;
         if (how == "code") {

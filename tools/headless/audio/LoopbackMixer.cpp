@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/OpenALAudio.h"
 #include "headless/Runner.h"
 #include "headless/audio/AudioModule.h"
+#include "platform/OpenALAudio.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ private:
     std::unique_ptr<engine::OpenALAudio> audio_;
 };
 
-} // namespace
+}  // namespace
 
 extern "C" headless::AudioMixer* helisimHeadlessAudio(int sampleRate, int channels, std::string* error)
 {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Frontend.h"
-#include "platform/ImGuiLayer.h"
 #include "desktop/AdOverlay.h"
 #include "headless/Runner.h"
 #include "headless/render/RenderModule.h"
+#include "platform/Frontend.h"
+#include "platform/ImGuiLayer.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ private:
     engine::Frontend frontend_;
 };
 
-} // namespace
+}  // namespace
 
 extern "C" headless::FrameRenderer* helisimHeadlessRenderer(int width, int height, std::string* error)
 {
