@@ -80,15 +80,8 @@ void Heli_physics::start()
     Load();
     Log::message("Heliphisics -  start");
 
-    motor = gameObject().addComponent<Motor>();
+    addRotorDrive();
     motor->setLogging(enableLogs);
-    motor->setMotorPrwRpm(profile.Power_m, profile.rpm_max);
-    motor->rotor_model = rotor_model;
-    motor->rotor_collider = rotor_collider;
-
-    colDetector = gameObject().addComponent<CollisionDetector>();
-    colDetector->setMotor(motor);
-    colDetector->main_rotor_model_hinge = rotor_model_hinge;
 
     motor->Init();
     motor->setLogging(enableLogs);
@@ -102,6 +95,19 @@ void Heli_physics::start()
 
     back = false;
     restart = false;
+}
+
+// The motor with the profile's power and speed limit, turning the rotor model and collider, and
+// the main-rotor strike detector that stops it, holding both rotor hinges.
+void Heli_physics::addRotorDrive()
+{
+    motor = gameObject().addComponent<Motor>();
+    motor->setMotorPrwRpm(profile.Power_m, profile.rpm_max);
+    motor->rotor_model = rotor_model;
+    motor->rotor_collider = rotor_collider;
+    colDetector = gameObject().addComponent<CollisionDetector>();
+    colDetector->setMotor(motor);
+    colDetector->main_rotor_model_hinge = rotor_model_hinge;
 }
 
 // The rigid-body set-up: the model's body takes the centre of mass and the start position, this
@@ -146,13 +152,7 @@ void Heli_physics::startPlayback()
     setJoysticksOn(setup.joysticksOn);
     wind.reset(setup.wind);
 
-    motor = gameObject().addComponent<Motor>();
-    motor->setMotorPrwRpm(profile.Power_m, profile.rpm_max);
-    motor->rotor_model = rotor_model;
-    motor->rotor_collider = rotor_collider;
-    colDetector = gameObject().addComponent<CollisionDetector>();
-    colDetector->setMotor(motor);
-    colDetector->main_rotor_model_hinge = rotor_model_hinge;
+    addRotorDrive();
     motor->heliName = heliName;
     motor->Ic = setup.motorIc;
     motor->rpm_max = setup.motorRpmMax;

@@ -216,6 +216,7 @@ private:
 
     void startPlayback();
     void setUpBodies();
+    void addRotorDrive();
     void playbackInput();
     void flightMode();
     void saveCamPrefs(bool withJoysticks);

@@ -7,7 +7,7 @@
 // with no wind at or below z0. The air moves horizontally, away from where it blows from.
 //
 // Gusts: the Dryden model of MIL-F-8785C at low altitude, in the discrete form of
-// MIL-STD-1797A (as JSBSim's "Milspec" turbulence): three independent first-order processes
+// MIL-STD-1797A (as in JSBSim's turbulence model): three independent first-order processes
 // along the mean wind (u), across it (v) and vertical (w), with, for h in feet held to 10..1000,
 //   scale lengths   L_w = h,  L_u = L_v = h / (0.177 + 0.000823 h)^1.2
 //   intensities     sigma_w = 0.1 W20,  sigma_u = sigma_v = sigma_w / (0.177 + 0.000823 h)^0.4
