@@ -1,4 +1,5 @@
-// Strike detectors react to "Ground" only; repeated contacts re-weaken the collider hinge.
+// Strike detectors react to "Ground" only; repeated contacts re-weaken the collider hinge and
+// log the strike once.
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -79,7 +80,7 @@ TEST_F(Detectors, RepeatedContactsDuringHandlingDoNotRestartTheTimer)
     EXPECT_EQ(detector->main_rotor_collider_hinge, nullptr);  // dropped while handling
     colliderHinge->setBreakForce(50.0f);
     detector->onCollisionEnter(hit(ground));
-    EXPECT_EQ(log.count("Collision main"), 2);
+    EXPECT_EQ(log.count("Collision main"), 1) << "one strike, one line";
     EXPECT_FLOAT_EQ(colliderHinge->breakForce(), 0.1f);  // looked up and weakened again
     EXPECT_FLOAT_EQ(detector->timer, timer);
 }
