@@ -12,15 +12,13 @@
 #include "presentation/AttitudeInset.h"
 #include "radio/SquareJoystick.h"
 #include "screens/field/DeviceStatusLine.h"
+#include "screens/field/HudStyle.h"
 #include "screens/field/JoyStick_trigger.h"
 
 namespace app {
 namespace ui = engine::ui;
 
 namespace {
-
-// Canvas units: the smallest text that stays legible on a phone-sized window.
-constexpr float minimumFontSize = 26.0f;
 
 SquareJoystick* addStick(engine::GameObject& parent, const char* name, ui::Anchor anchor, glm::vec2 position)
 {
@@ -68,26 +66,26 @@ FlightHud buildFlightHud(engine::Scene& scene)
     hud.thrSlider = &throttle;
     auto& throttleLabel = ui::addWidget<ui::Text>(sticks, "thrSlider_label", {ui::Anchor::Left, {22, 130}, {150, 32}});
     throttleLabel.text = "Throttle";
-    throttleLabel.fontSize = minimumFontSize;
+    throttleLabel.fontSize = hudSmallestTextSize;
 
     auto& toggle = ui::addWidget<ui::Toggle>(canvas, "enableJoyStick", {ui::Anchor::TopLeft, {16, -14}, {300, 52}});
     toggle.label = "On-screen sticks";
-    toggle.fontSize = minimumFontSize;
+    toggle.fontSize = hudSmallestTextSize;
     hud.enableJoyStick = &toggle;
 
     auto& menu = ui::addWidget<ui::Button>(canvas, "Back", {ui::Anchor::TopRight, {-16, -14}, {150, 52}});
     menu.label = "Menu";
-    menu.fontSize = minimumFontSize;
+    menu.fontSize = hudSmallestTextSize;
     hud.menuButton = &menu;
     auto& camera = ui::addWidget<ui::Button>(canvas, "Camera", {ui::Anchor::TopRight, {-16, -72}, {160, 52}});
     camera.label = "Pilot cam";
-    camera.fontSize = minimumFontSize;
+    camera.fontSize = hudSmallestTextSize;
     hud.cameraButton = &camera;
 
     // The rotor readout and the status line below it, on a backing that keeps them legible on
     // a light sky.
     auto& readoutBacking = ui::addWidget<ui::Image>(canvas, "readout_backing", {ui::Anchor::Top, {0, -6}, {576, 72}});
-    readoutBacking.color = {0.05f, 0.07f, 0.09f, 0.6f};
+    readoutBacking.color = hudBackingColour;
     readoutBacking.cornerRadius = 8.0f;
     readoutBacking.raycastTarget = false;
     auto& readout = ui::addWidget<ui::Text>(readoutBacking.gameObject(), "text", {ui::Anchor::Top, {0, -2}, {560, 34}});
@@ -96,7 +94,7 @@ FlightHud buildFlightHud(engine::Scene& scene)
     hud.text = &readout;
     auto& statusLine =
         ui::addWidget<ui::Text>(readoutBacking.gameObject(), "flight_status", {ui::Anchor::Top, {0, -36}, {560, 34}});
-    statusLine.fontSize = minimumFontSize;
+    statusLine.fontSize = hudSmallestTextSize;
     statusLine.alignment = ui::HAlign::Center;
     hud.status_text = &statusLine;
 
@@ -131,7 +129,7 @@ FlightHud buildFlightHud(engine::Scene& scene)
     auto& insetName =
         ui::addWidget<ui::Text>(inset.gameObject(), "attitude_text", {ui::Anchor::StretchTop, {0, 0}, {0, 32}});
     insetName.text = "Attitude from behind";
-    insetName.fontSize = minimumFontSize;
+    insetName.fontSize = hudSmallestTextSize;
     insetName.alignment = ui::HAlign::Center;
     inset.gameObject().setActive(false);
     hud.attitude_frame = &inset.gameObject();
@@ -139,22 +137,22 @@ FlightHud buildFlightHud(engine::Scene& scene)
     hud.crash_text = &crashText;
     hud.restart_text = &restartText;
     auto& wind = ui::addWidget<ui::Text>(canvas, "wind_text", {ui::Anchor::Top, {0, -116}, {900, 34}});
-    wind.fontSize = minimumFontSize;
+    wind.fontSize = hudSmallestTextSize;
     wind.alignment = ui::HAlign::Center;
     wind.gameObject().setActive(false);
     hud.wind_text = &wind;
     auto& fps = ui::addWidget<ui::Text>(canvas, "fps_text", {ui::Anchor::TopLeft, {16, -72}, {200, 34}});
-    fps.fontSize = minimumFontSize;
+    fps.fontSize = hudSmallestTextSize;
     hud.fps_text = &fps;
 
     // The connected devices, or the keys when there are none, at the foot between the sticks.
     auto& backing = ui::addWidget<ui::Image>(canvas, "devices_backing", {ui::Anchor::Bottom, {0, 4}, {600, 38}});
-    backing.color = {0.05f, 0.07f, 0.09f, 0.6f};
+    backing.color = hudBackingColour;
     backing.cornerRadius = 8.0f;
     backing.raycastTarget = false;
     auto& devices =
         ui::addWidget<ui::Text>(backing.gameObject(), "devices_text", {ui::Anchor::Stretch, {0, 0}, {0, 0}});
-    devices.fontSize = minimumFontSize;
+    devices.fontSize = hudSmallestTextSize;
     devices.alignment = ui::HAlign::Center;
     auto* status = canvas.addComponent<DeviceStatusLine>();
     status->text = &devices;

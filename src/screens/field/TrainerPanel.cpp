@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
 #include "screens/field/FlightHud.h"
+#include "screens/field/HudStyle.h"
 #include "trainer/Trainer.h"
 
 namespace app {
@@ -17,7 +18,6 @@ namespace ui = engine::ui;
 
 namespace {
 
-constexpr float fontSize = 26.0f;  // canvas units, the HUD's smallest legible text
 constexpr float columnWidth = 230.0f;
 constexpr float rowHeight = 50.0f;
 constexpr float rowStep = 56.0f;
@@ -76,7 +76,7 @@ void addTrainerPanel(engine::Scene& scene, const FlightHud& hud, trainer::Traine
     panel->coach = coach;
 
     auto& fold = ui::addWidget<ui::Button>(canvas, "trainer_fold", {ui::Anchor::TopRight, {-176, -14}, {176, 52}});
-    fold.fontSize = fontSize;
+    fold.fontSize = hudSmallestTextSize;
     fold.onClick.addListener([coach] { coach->setPanelOpen(!coach->panelOpen()); });
     panel->fold = &fold;
 
@@ -97,7 +97,7 @@ void addTrainerPanel(engine::Scene& scene, const FlightHud& hud, trainer::Traine
     auto toggle = [&](const char* name, const char* label, int row, trainer::Assist assist) {
         auto& t = ui::addWidget<ui::Toggle>(body, name, place(0, row));
         t.label = label;
-        t.fontSize = fontSize;
+        t.fontSize = hudSmallestTextSize;
         t.onValueChanged.addListener([coach, assist](bool on) { coach->setAssist(assist, on); });
         return &t;
     };
@@ -106,7 +106,7 @@ void addTrainerPanel(engine::Scene& scene, const FlightHud& hud, trainer::Traine
     panel->level = toggle("assist_level", "Self-level", 2, trainer::Assist::Level);
     auto button = [&](const char* name, int row) {
         auto& b = ui::addWidget<ui::Button>(body, name, place(1, row));
-        b.fontSize = fontSize;
+        b.fontSize = hudSmallestTextSize;
         return &b;
     };
     panel->rescue = button("rescue", 0);
@@ -118,14 +118,14 @@ void addTrainerPanel(engine::Scene& scene, const FlightHud& hud, trainer::Traine
         [coach] { coach->setTimeScale(trainer::TrainerSettings::nextTimeScale(coach->timeScale())); });
 
     auto& flies = ui::addWidget<ui::Text>(canvas, "trainer_text", {ui::Anchor::Top, {0, -80}, {840, 34}});
-    flies.fontSize = fontSize;
+    flies.fontSize = hudSmallestTextSize;
     flies.alignment = ui::HAlign::Center;
     flies.color = {1.0f, 0.85f, 0.35f, 1.0f};
     flies.gameObject().setActive(false);
     panel->flies = &flies;
 
     auto& keys = ui::addWidget<ui::Text>(canvas, "status_text", {ui::Anchor::Bottom, {0, 48}, {640, 34}});
-    keys.fontSize = fontSize;
+    keys.fontSize = hudSmallestTextSize;
     keys.alignment = ui::HAlign::Center;
     keys.gameObject().setActive(false);
     panel->keysText = &keys;

@@ -11,6 +11,7 @@
 #include "recorder/FlightRecorder.h"
 #include "rotor/CollisionDetector.h"
 #include "screens/field/HeliLayout.h"
+#include "screens/field/HudStyle.h"
 #include "screens/field/drill/DrillGhost.h"
 #include "screens/field/drill/DrillRun.h"
 #include "screens/field/drill/DrillTargets.h"
@@ -22,8 +23,6 @@ namespace ui = engine::ui;
 
 namespace {
 
-constexpr float hudFontSize = 26.0f;  // canvas units, the flight HUD's smallest
-const glm::vec4 backing{0.05f, 0.07f, 0.09f, 0.6f};
 const glm::vec4 ruleColour{1.0f, 0.78f, 0.45f, 1.0f};
 
 // The drill's panel: at the foot between the on-screen sticks, above the lines there.
@@ -35,7 +34,7 @@ constexpr float ruleHeight = 2 * lineHeight;  // two lines at most
 ui::Text& addLine(engine::GameObject& panel, const std::string& name, float top, float height)
 {
     auto& text = ui::addWidget<ui::Text>(panel, name, {ui::Anchor::StretchTop, {0, -top}, {-20, height}});
-    text.fontSize = hudFontSize;
+    text.fontSize = hudSmallestTextSize;
     text.alignment = ui::HAlign::Center;
     return text;
 }
@@ -76,7 +75,7 @@ DrillRun* addDrill(engine::Scene& scene, const training::Drill& drill, const Dri
     engine::GameObject& canvas = ui::createCanvas(scene, "Drill_canvas");
     auto& back = ui::addWidget<ui::Image>(
         canvas, "drill_panel", {ui::Anchor::Bottom, {0, panelBottom}, {panelWidth, ruleHeight + 2 * lineHeight + 12}});
-    back.color = backing;
+    back.color = hudBackingColour;
     back.cornerRadius = 8.0f;
     back.raycastTarget = false;
     engine::GameObject& panelObject = back.gameObject();
@@ -106,7 +105,7 @@ DrillRun* addDrill(engine::Scene& scene, const training::Drill& drill, const Dri
         run->ghost = ghost;
         auto& toggle = ui::addWidget<ui::Toggle>(canvas, "drill_ghost", {ui::Anchor::TopLeft, {16, -112}, {300, 52}});
         toggle.label = "Ghost of the best";
-        toggle.fontSize = hudFontSize;
+        toggle.fontSize = hudSmallestTextSize;
         toggle.setIsOnWithoutNotify(scores.ghost);
         toggle.onValueChanged.addListener([ghost](bool on) {
             ghost->setShown(on);
