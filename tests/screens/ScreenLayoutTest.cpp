@@ -269,6 +269,28 @@ TEST_P(FlightHudLayout, FitsTheWindowWithTheTrainerPanel)
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text, "Slow motion 1/4   Throttle 3 %");
     checkLayout(window);
+
+    // "Paused" on a dark backing that holds it whole and stands clear of the open panel and of
+    // every other shown widget; hidden again with the pause.
+    Image* backing = paused->transform().parent()->gameObject().getComponent<Image>();
+    ASSERT_NE(backing, nullptr) << "Paused has no backing";
+    EXPECT_GE(backing->color.a, 0.5f);
+    const Rect behind = backing->rectTransform().screenRect();
+    const Rect text = paused->rectTransform().screenRect();
+    EXPECT_NEAR(area(behind.intersect(text)), area(text), 1.0f);
+    engine::GameObject* panel = engine::SceneManager::activeScene()->find("trainer_panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_LE(area(behind.intersect(panel->getComponent<RectTransform>()->screenRect())), 1.0f);
+    for (const WidgetItem& item : collectWidgets(*engine::SceneManager::activeScene()))
+        if (solid(item.widget) && !related(backing, item.widget)) {
+            EXPECT_LE(area(behind.intersect(item.widget->rectTransform().screenRect())), 1.0f)
+                << "the Paused backing overlaps " << item.widget->name();
+        }
+    input->setKey(engine::KeyCode::P, true);
+    frame();
+    input->setKey(engine::KeyCode::P, false);
+    frame();
+    EXPECT_FALSE(backing->gameObject().activeInHierarchy());
 }
 
 // Far away (the attitude inset), struck (the crash panel), with the trainer panel open.

@@ -53,7 +53,7 @@ void TrainerPanel::update()
     const std::string line = coach->fliesText();
     flies->text = line;
     flies->gameObject().setActive(!line.empty());
-    pausedText->gameObject().setActive(coach->paused());
+    pausedBacking->setActive(coach->paused());
     const trainer::GradualKeys& keys = coach->gradualKeys();
     std::string held;
     if (coach->timeScale() != 1.0f)
@@ -130,12 +130,21 @@ void addTrainerPanel(engine::Scene& scene, const FlightHud& hud, trainer::Traine
     keys.gameObject().setActive(false);
     panel->keysText = &keys;
 
-    auto& paused = ui::addWidget<ui::Text>(canvas, "paused_text", {ui::Anchor::Center, {0, 60}, {270, 80}});
+    // Over the view above the model (the camera keeps it in the middle), on a backing as the
+    // readout has.
+    auto& pausedBacking =
+        ui::addWidget<ui::Image>(canvas, "paused_backing", {ui::Anchor::Center, {0, 110}, {260, 88}});
+    pausedBacking.color = hudBackingColour;
+    pausedBacking.cornerRadius = 8.0f;
+    pausedBacking.raycastTarget = false;
+    auto& paused =
+        ui::addWidget<ui::Text>(pausedBacking.gameObject(), "paused_text", {ui::Anchor::Center, {0, 0}, {240, 80}});
     paused.text = "Paused";
     paused.fontSize = 64.0f;
     paused.bold = true;
     paused.alignment = ui::HAlign::Center;
-    paused.gameObject().setActive(false);
+    pausedBacking.gameObject().setActive(false);
+    panel->pausedBacking = &pausedBacking.gameObject();
     panel->pausedText = &paused;
     (void)hud;
     panel->update();

@@ -2,8 +2,8 @@
 // The flight scene's trainer panel: a "Trainer" button beside the menu button folds it open and
 // away; open, it switches height hold, heading hold and self-level, rescues, pauses and slows
 // the flight. A line under the rotor readout says which axes the simulator flies, a large
-// "Paused" stands in the middle while paused, and a line at the foot shows slow motion and
-// the values the gradual keys left the collective and throttle at.
+// "Paused" stands on a backing in the middle while paused, and a line at the foot shows slow
+// motion and the values the gradual keys left the collective and throttle at.
 #include "engine/Component.h"
 
 namespace engine {
@@ -37,6 +37,7 @@ public:
     engine::ui::Button* pause = nullptr;
     engine::ui::Button* speed = nullptr;
     engine::ui::Text* flies = nullptr;
+    engine::GameObject* pausedBacking = nullptr;  // shown while paused, with its text
     engine::ui::Text* pausedText = nullptr;
     engine::ui::Text* keysText = nullptr;
 
