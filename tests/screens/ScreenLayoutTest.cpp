@@ -125,6 +125,36 @@ std::string layoutName(const ::testing::TestParamInfo<std::tuple<const char*, Wi
 
 }  // namespace
 
+// "Paused" on a dark backing that holds it whole and stands clear of the open trainer panel, the
+// crash panel and every other shown widget. Returns the backing.
+static Image* checkPausedBacking()
+{
+    auto* paused = engine::ui::findWidget<Text>("paused_text");
+    EXPECT_TRUE(paused && paused->gameObject().activeInHierarchy());
+    if (!paused)
+        return nullptr;
+    Image* backing = paused->transform().parent()->gameObject().getComponent<Image>();
+    EXPECT_NE(backing, nullptr) << "Paused has no backing";
+    if (!backing)
+        return nullptr;
+    EXPECT_GE(backing->color.a, 0.5f);
+    const Rect behind = backing->rectTransform().screenRect();
+    const Rect text = paused->rectTransform().screenRect();
+    EXPECT_NEAR(area(behind.intersect(text)), area(text), 1.0f);
+    engine::Scene& scene = *engine::SceneManager::activeScene();
+    for (const char* panelName : {"trainer_panel", "crash_panel"})
+        if (engine::GameObject* panel = scene.find(panelName); panel && panel->activeInHierarchy()) {
+            EXPECT_LE(area(behind.intersect(panel->getComponent<RectTransform>()->screenRect())), 1.0f)
+                << "the Paused backing overlaps " << panelName;
+        }
+    for (const WidgetItem& item : collectWidgets(scene))
+        if (solid(item.widget) && !related(backing, item.widget)) {
+            EXPECT_LE(area(behind.intersect(item.widget->rectTransform().screenRect())), 1.0f)
+                << "the Paused backing overlaps " << item.widget->name();
+        }
+    return backing;
+}
+
 static void checkLayout(const Window& window)
 {
     std::vector<WidgetItem> items = collectWidgets(*engine::SceneManager::activeScene());
@@ -270,22 +300,8 @@ TEST_P(FlightHudLayout, FitsTheWindowWithTheTrainerPanel)
     EXPECT_EQ(status->text, "Slow motion 1/4   Throttle 3 %");
     checkLayout(window);
 
-    // "Paused" on a dark backing that holds it whole and stands clear of the open panel and of
-    // every other shown widget; hidden again with the pause.
-    Image* backing = paused->transform().parent()->gameObject().getComponent<Image>();
-    ASSERT_NE(backing, nullptr) << "Paused has no backing";
-    EXPECT_GE(backing->color.a, 0.5f);
-    const Rect behind = backing->rectTransform().screenRect();
-    const Rect text = paused->rectTransform().screenRect();
-    EXPECT_NEAR(area(behind.intersect(text)), area(text), 1.0f);
-    engine::GameObject* panel = engine::SceneManager::activeScene()->find("trainer_panel");
-    ASSERT_NE(panel, nullptr);
-    EXPECT_LE(area(behind.intersect(panel->getComponent<RectTransform>()->screenRect())), 1.0f);
-    for (const WidgetItem& item : collectWidgets(*engine::SceneManager::activeScene()))
-        if (solid(item.widget) && !related(backing, item.widget)) {
-            EXPECT_LE(area(behind.intersect(item.widget->rectTransform().screenRect())), 1.0f)
-                << "the Paused backing overlaps " << item.widget->name();
-        }
+    Image* backing = checkPausedBacking();
+    ASSERT_NE(backing, nullptr);
     input->setKey(engine::KeyCode::P, true);
     frame();
     input->setKey(engine::KeyCode::P, false);
@@ -293,7 +309,8 @@ TEST_P(FlightHudLayout, FitsTheWindowWithTheTrainerPanel)
     EXPECT_FALSE(backing->gameObject().activeInHierarchy());
 }
 
-// Far away (the attitude inset), struck (the crash panel), with the trainer panel open.
+// Far away (the attitude inset), struck (the crash panel), with the trainer panel open; then
+// paused.
 TEST_P(FlightHudLayout, FitsTheWindowFarAwayAfterAStrike)
 {
     const Window window = GetParam();
@@ -312,6 +329,12 @@ TEST_P(FlightHudLayout, FitsTheWindowFarAwayAfterAStrike)
     ASSERT_NE(engine::ui::findWidget<engine::ui::Text>("crash_text"), nullptr);
     ASSERT_NE(engine::ui::findWidget<engine::ui::Text>("attitude_text"), nullptr);
     checkLayout(window);
+    input->setKey(engine::KeyCode::P, true);
+    frame();
+    input->setKey(engine::KeyCode::P, false);
+    frame();
+    checkLayout(window);
+    checkPausedBacking();
     CollisionDetector::crash_main_rotor = false;
     CollisionDetector::collision = false;
 }

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr float columnWidth = 230.0f;
 constexpr float rowHeight = 50.0f;
 constexpr float rowStep = 56.0f;
+// "Paused" above the model (the camera keeps it in the middle), clear of its rotor.
+const ui::Placement pausedPlacement{ui::Anchor::Center, {0, 110}, {260, 88}};
+constexpr float pausedUnderCrashPanel = 4.0f;  // canvas units between the two while a crash shows
 
 const char* speedLabel(float scale) { return scale == 0.5f ? "Speed 1/2" : scale == 0.25f ? "Speed 1/4" : "Speed 1"; }
 
@@ -54,6 +58,19 @@ void TrainerPanel::update()
     flies->text = line;
     flies->gameObject().setActive(!line.empty());
     pausedBacking->setActive(coach->paused());
+    // While the crash panel shows, "Paused" stands centred under it.
+    ui::RectTransform& pausedRect = *pausedBacking->getComponent<ui::RectTransform>();
+    if (crashPanel && crashPanel->activeSelf()) {
+        const ui::RectTransform& crash = *crashPanel->getComponent<ui::RectTransform>();
+        pausedRect.anchorMin = crash.anchorMin;
+        pausedRect.anchorMax = crash.anchorMax;
+        pausedRect.pivot = {0.5f, 1.0f};
+        pausedRect.anchoredPosition =
+            crash.anchoredPosition + glm::vec2((0.5f - crash.pivot.x) * crash.sizeDelta.x,
+                                               -crash.pivot.y * crash.sizeDelta.y - pausedUnderCrashPanel);
+    } else {
+        ui::place(pausedRect, pausedPlacement);
+    }
     const trainer::GradualKeys& keys = coach->gradualKeys();
     std::string held;
     if (coach->timeScale() != 1.0f)
@@ -130,10 +147,8 @@ void addTrainerPanel(engine::Scene& scene, const FlightHud& hud, trainer::Traine
     keys.gameObject().setActive(false);
     panel->keysText = &keys;
 
-    // Over the view above the model (the camera keeps it in the middle), on a backing as the
-    // readout has.
-    auto& pausedBacking =
-        ui::addWidget<ui::Image>(canvas, "paused_backing", {ui::Anchor::Center, {0, 110}, {260, 88}});
+    // On a backing as the readout has.
+    auto& pausedBacking = ui::addWidget<ui::Image>(canvas, "paused_backing", pausedPlacement);
     pausedBacking.color = hudBackingColour;
     pausedBacking.cornerRadius = 8.0f;
     pausedBacking.raycastTarget = false;
@@ -146,7 +161,7 @@ void addTrainerPanel(engine::Scene& scene, const FlightHud& hud, trainer::Traine
     pausedBacking.gameObject().setActive(false);
     panel->pausedBacking = &pausedBacking.gameObject();
     panel->pausedText = &paused;
-    (void)hud;
+    panel->crashPanel = hud.crash_panel;
     panel->update();
 }
 

@@ -39,6 +39,7 @@ public:
     engine::ui::Text* flies = nullptr;
     engine::GameObject* pausedBacking = nullptr;  // shown while paused, with its text
     engine::ui::Text* pausedText = nullptr;
+    engine::GameObject* crashPanel = nullptr;  // the HUD's: "Paused" stands under it while shown
     engine::ui::Text* keysText = nullptr;
 
     void update() override;
