@@ -139,6 +139,7 @@ awk '
     /^scale +telemetry off recording on / { scaleHover = $NF }
     /^helisim field [12] beside CRRCSim/ { share[$3] = $10; rss[$3] = $15 }
     /^helisim field [12] at 1920x1080/ { fps[$3] = $6 }
+    /^helisim field 1 without sound beside CRRCSim/ { quietShare = $(NF - 7); quietRss = $(NF - 2) }
     /^ReplaysListOpen/ { open = $2; openUnit = $3 }
     /^ReplaysListLeave/ { leave = $2; leaveUnit = $3 }
     END {
@@ -146,11 +147,15 @@ awk '
         for (f = 1; f <= 2; f++)
             show("CPU per frame / CRRCSim heli.xml, 1280x720, field " f, share[f] == "" ? "-" : share[f],
                  "<= 0.33", share[f] == "" ? "" : (num(share[f]) <= 0.33 ? "met" : "missed"))
+        show("same, field 1, helisim without sound as CRRCSim runs", quietShare == "" ? "-" : quietShare,
+             "<= 0.33", quietShare == "" ? "" : (num(quietShare) <= 0.33 ? "met" : "missed"))
         show("frames per second at 1920x1080, one core, field 1 / 2", fps[1] " / " fps[2], "60 / 60",
              fps[1] == "" ? "" : (num(fps[1]) >= 59.5 && num(fps[2]) >= 59.5 ? "met" : "missed"))
         peak = num(rss[1]) > num(rss[2]) ? rss[1] : rss[2]
         show("peak RSS in flight / CRRCSim (higher field)", peak == "" ? "-" : peak, "<= 1.0",
              peak == "" ? "" : (num(peak) <= 1.0 ? "met" : "missed"))
+        show("same, helisim without sound as CRRCSim runs (field 1)", quietRss == "" ? "-" : quietRss, "<= 1.0",
+             quietRss == "" ? "" : (num(quietRss) <= 1.0 ? "met" : "missed"))
         show("flight step / bare world step (CPU medians)", step, "<= 1.25", num(step) <= 1.25 ? "met" : "missed")
         show("same, by instructions (callgrind)", counted, "<= 1.25", num(counted) <= 1.25 ? "met" : "missed")
         show("Scale model: flight step / bare world step", scale == "" ? "not in this build" : scale, "", "")

@@ -6,7 +6,8 @@
 # and system time from /proc/<pid>/stat over a window of seconds, divided by the frames Mesa's
 # GALLIUM_HUD counted in it) and the peak resident memory (VmHWM), then helisim's CPU time per
 # frame as a share of CRRCSim's. helisim paces itself to 60 frames a second and CRRCSim runs
-# unpaced, so CPU time per frame is the figure to compare.
+# unpaced, so CPU time per frame is the figure to compare. CRRCSim runs with its sound off; helisim
+# field 1 runs once more without sound (OpenAL finds no device), the same conditions.
 # With `full-screen` last, only helisim runs, its window made as large as the display once its
 # flight scene shows: on a display of 1920x1080, its frames per second at that size.
 # Usage: scripts/side-by-side.sh CORE HELISIM [SECONDS] [full-screen]
@@ -92,16 +93,19 @@ EOF
 # helisim: a scratch data folder (its working directory) holding the field and helicopter choice; the main menu's "Fly"
 # button is clicked (centre of the 1280x720 window, 205 px above its middle), and the flight
 # scene shows once its telemetry table exists.
+# run_helisim FIELD [no-sound]: with no-sound, OpenAL finds no device (as CRRCSim runs, sound off).
 run_helisim() {
-    local field="$1" home="$scratch/helisim-$1" hud="$scratch/helisim-$1-hud"
+    local field="$1" quiet="${2:-}" home="$scratch/helisim-$1${2:-}" hud="$scratch/helisim-$1${2:-}-hud"
     local data="$home/data"  # the simulator's data folder is its working directory
     mkdir -p "$data/settings" "$hud"
     local one=True two=False
     if [ "$field" = 2 ]; then one=False two=True; fi
     printf 'field_1=%s\nfield_2=%s\nGoblin380=False\nLogo600=True\nheliName=Logo600\n' "$one" "$two" \
         > "$data/settings/Field.txt"
-    (cd "$data" && HOME="$home" XDG_RUNTIME_DIR="$home" GALLIUM_HUD_DUMP_DIR="$hud" \
-        exec taskset -c "$core" "$helisim" >"$scratch/helisim-$field.log" 2>&1) &
+    local drivers="$ALSOFT_DRIVERS"
+    [ "$quiet" = no-sound ] && drivers=no-such-device
+    (cd "$data" && HOME="$home" XDG_RUNTIME_DIR="$home" GALLIUM_HUD_DUMP_DIR="$hud" ALSOFT_DRIVERS="$drivers" \
+        exec taskset -c "$core" "$helisim" >"$scratch/helisim-$field$quiet.log" 2>&1) &
     local pid=$!
     pids+=("$pid")
     local win
@@ -121,6 +125,7 @@ run_helisim() {
         return 1
     fi
     local name="helisim field $field"
+    [ "$quiet" = no-sound ] && name="helisim field $field no sound"
     if [ "$full_screen" = full-screen ]; then
         local size
         size=$(xdotool getdisplaygeometry | tr ' ' x)
@@ -141,8 +146,10 @@ fi
 run_crrcsim
 run_helisim 1
 run_helisim 2
+run_helisim 1 no-sound
 awk '
     $1 == "CRRCSim" { crr = $3; crrmem = $4; next }
+    $4 == "no" { quietms = $6; quietmem = $7; next }
     { ms[$3] = $4; mem[$3] = $5 }
     END {
         if (crr == "") exit
@@ -150,4 +157,7 @@ awk '
             if (f in ms)
                 printf "helisim field %d beside CRRCSim: CPU time a frame %.2f of its, peak RSS %.2f of its\n",
                     f, ms[f] / crr, mem[f] / crrmem
+        if (quietmem != "")
+            printf "helisim field 1 without sound beside CRRCSim (its sound off): CPU time a frame %.2f of its, peak RSS %.2f of its\n",
+                quietms / crr, quietmem / crrmem
     }' "$scratch/figures"

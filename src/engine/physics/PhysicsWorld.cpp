@@ -198,6 +198,23 @@ protected:
         btDiscreteDynamicsWorld::solveConstraints(solverInfo);
     }
 
+    // Bullet works out each body's next pose here for continuous collision and uses it only for
+    // a body with a motion threshold; with none (no body here sets one) all it leaves behind is
+    // every body's hit fraction at 1, so that alone is done.
+    void createPredictiveContacts(btScalar timeStep) override
+    {
+        bool sweeps = false;
+        for (int i = 0; i < m_nonStaticRigidBodies.size() && !sweeps; ++i)
+            sweeps = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0);
+        if (sweeps && getDispatchInfo().m_useContinuous) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
+    }
+
 private:
     bool anyContact()
     {
