@@ -35,10 +35,7 @@ void CollisionDetector::onCollisionEnter(const engine::Collision& hit)
 
 void CollisionDetector::strike()
 {
-    // One line a strike: a wreck rocking on the ground touches it again and again, and a hard
-    // landing can touch down on several colliders in one step.
-    if (!crash_main_rotor)
-        engine::Log::message("Collision main");
+    engine::Log::message("Collision main");
     engine::Scene& scene = gameObject().scene();
     rotor_model_object = scene.findWithTag("rotor_model");
     rotor_collider_object = scene.findWithTag("rotor_collider");

@@ -25,9 +25,8 @@ public:
     static bool crash_main_rotor;  // a strike is pending
 
     void onCollisionEnter(const engine::Collision& collision) override;
-    // The rotor hits the ground: logs "Collision main" unless a strike is already pending,
-    // weakens the hinges so the rotor breaks away and raises crash_main_rotor. A "Ground"
-    // contact calls it; so does a hard landing.
+    // The rotor hits the ground: logs "Collision main", weakens the hinges so the rotor breaks
+    // away and raises crash_main_rotor. A "Ground" contact calls it; so does a hard landing.
     void strike();
     void checkCollision();
     bool isCollision() const { return collision; }

@@ -92,30 +92,6 @@ TEST_F(ScaleFlight, StoppedRotorFallsAtG)
     EXPECT_NEAR(fall, 9.81f, 0.05f * 9.81f);
 }
 
-// Rolled over on its skids with full aileron: the wreck rocks and its rotor disc touches the
-// ground again while the strike is handled, and the strike is logged once.
-TEST_F(ScaleFlight, ARolloverStrikeIsLoggedOnce)
-{
-    app::HeadlessSim sim;
-    ASSERT_TRUE(sim.startFlight(false));
-    app::Sticks sticks;
-    sticks.throttle = 0.6f;  // idle-up 1
-    app::HeadlessSim::setSticks(sticks);
-    for (int i = 0; i < 8 * stepsPerSecond; ++i)  // spool-up on the skids
-        sim.step();
-    sticks.collective = 0.62f;
-    app::HeadlessSim::setSticks(sticks);
-    for (int i = 0; i < stepsPerSecond; ++i)
-        sim.step();
-    sticks.collective = 0.3f;
-    sticks.aileron = 1.0f;
-    app::HeadlessSim::setSticks(sticks);
-    for (int i = 0; i < 6 * stepsPerSecond && !log.contains("rotor crushed"); ++i)
-        sim.step();
-    ASSERT_TRUE(log.contains("rotor crushed"));
-    EXPECT_EQ(log.count("Collision main"), 1);
-}
-
 // Each helicopter flies its own profile: the 380 governs its own head speed and weighs about a
 // quarter of the 600; a profile value out of range is brought in with a warning.
 TEST_F(ScaleFlight, EachHelicopterFliesItsOwnProfile)
