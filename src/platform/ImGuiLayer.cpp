@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/UiFillProgram.h"
 #include "platform/UiPainter.h"
 
 namespace engine {
@@ -123,6 +124,7 @@ void ImGuiLayer::shutdown()
         return;
     ready_ = false;
     deleteAlphaAtlas();
+    solidFills_.release();
     ImGui_ImplOpenGL3_Shutdown();
     deviceObjects_ = false;
     if (window_)
@@ -462,6 +464,8 @@ void ImGuiLayer::frame(bool fromWindow)
     for (auto& overlay : overlays_)
         overlay();
     ImGui::Render();
+    if (options_.fillProgram)
+        solidFills_.split(*ImGui::GetDrawData());
     clearFirstFills();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

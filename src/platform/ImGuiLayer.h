@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/FrontendLayer.h"
+#include "platform/UiFillProgram.h"
 #include "platform/UiPainter.h"
 
 struct SDL_Window;
@@ -36,6 +37,9 @@ struct ImGuiLayerOptions {
     // Large opaque fills (and translucent ones over a known colour) drawn by scissored clears,
     // which a software rasterizer does far faster than shading; the picture stays the same.
     bool clearFills = true;
+    // Solid fills drawn by a program that does not read the font atlas (UiFillProgram); the
+    // picture stays the same to the bit.
+    bool fillProgram = true;
 };
 
 class ImGuiLayer : public FrontendLayer {
@@ -95,6 +99,7 @@ private:
     bool focusEdit_ = false;
     std::vector<std::function<void()>> overlays_;
     std::deque<UiFill> fills_;  // this frame's opaque fills, until its draw data is rendered
+    UiFillProgram solidFills_;
 };
 
 }  // namespace engine

@@ -255,6 +255,35 @@ TEST_F(ImGuiLayerTest, ClearedFillsLookAsShadedOnes)
     EXPECT_LE(worst, 1) << differing << " channel values differ";
 }
 
+// Fills drawn by the program that does not read the atlas look as ImGui draws them, to the
+// bit: the panel, the list, its fields, the sticks, their text over and between the fills, an
+// open dropdown and a focused field's editor over it all, at a phone's size and at full HD.
+TEST_F(ImGuiLayerTest, FillsWithoutTheAtlasLookAsImGuiDrawsThem)
+{
+    auto shot = [&](bool fillProgram, glm::ivec2 size) {
+        layer->shutdown();
+        ImGuiLayerOptions options;
+        options.fillProgram = fillProgram;
+        layer = std::make_unique<ImGuiLayer>(window, context, options);
+        EXPECT_TRUE(layer->init());
+        Platform::setScreenSize(size.x, size.y);
+        layer->renderOffscreen(size.x, size.y);  // the first frame sizes the fonts
+        layer->renderOffscreen(size.x, size.y);
+        return layer->renderOffscreen(size.x, size.y);
+    };
+    findWidget<ScrollView>("list")->setScrollPosition(30.0f);
+    ASSERT_TRUE(click("Dropdown_pitch"));
+    findWidget<InputField>("value1")->activate();
+    for (glm::ivec2 size : {glm::ivec2(800, 360), glm::ivec2(1920, 1080)}) {
+        std::vector<unsigned char> split = shot(true, size), whole = shot(false, size);
+        ASSERT_EQ(split.size(), whole.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < split.size(); ++i)
+            differing += split[i] != whole[i];
+        EXPECT_EQ(differing, 0u) << size.x << "x" << size.y;
+    }
+}
+
 TEST_F(ImGuiLayerTest, OpenListAndFocusedFieldScreenshot)
 {
     ASSERT_TRUE(click("Dropdown_pitch"));
