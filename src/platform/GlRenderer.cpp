@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPose.h"
 #include "engine/render/RenderSettings.h"
+#include "platform/GlProgram.h"
 
 namespace engine {
 namespace {
@@ -153,50 +154,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* source, const char* name)
-{
-    unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[2048] = {};
-        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        Log::error(std::string("Renderer - shader ") + name + " did not compile: " + info);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned link(const char* vertex, const char* fragment, const char* name)
-{
-    unsigned vs = compile(GL_VERTEX_SHADER, vertex, name);
-    unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, name);
-    if (!vs || !fs) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
-    unsigned program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char info[2048] = {};
-        glGetProgramInfoLog(program, sizeof info, nullptr, info);
-        Log::error(std::string("Renderer - program ") + name + " did not link: " + info);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 // The sky grid's cells across and down the screen.
 constexpr int skyColumns = 12, skyRows = 24;
 
@@ -316,10 +273,10 @@ bool GlRenderer::init()
 {
     shutdown();
     auto programs = std::make_unique<Programs>();
-    programs->lit = link(litVertex, colorFragment, "lit");
-    programs->shadow = link(shadowVertex, colorFragment, "shadow");
-    programs->sky = link(skyVertex, colorFragment, "sky");
-    programs->sun = link(skyVertex, sunFragment, "sun");
+    programs->lit = linkGlProgram(litVertex, colorFragment, "Renderer", "lit");
+    programs->shadow = linkGlProgram(shadowVertex, colorFragment, "Renderer", "shadow");
+    programs->sky = linkGlProgram(skyVertex, colorFragment, "Renderer", "sky");
+    programs->sun = linkGlProgram(skyVertex, sunFragment, "Renderer", "sun");
     if (!programs->lit || !programs->shadow || !programs->sky || !programs->sun)
         return false;
     auto& l = programs->litU;

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "engine/Log.h"
+#include "platform/GlProgram.h"
 
 namespace engine {
 namespace {
@@ -34,20 +35,6 @@ const char* const fragmentSource = "#version 330 core\n"
                                    "    Out_Color = Frag_Color;\n"
                                    "}\n";
 
-GLuint compile(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 // Whether the triangle at `first` takes the atlas's white pixel at all three corners; its area
 // in pixels if so.
 bool solidTriangle(const ImDrawList& list, const ImDrawCmd& cmd, unsigned first, float whiteU, float whiteV,
@@ -69,33 +56,18 @@ bool solidTriangle(const ImDrawList& list, const ImDrawCmd& cmd, unsigned first,
 
 bool UiFillProgram::build(unsigned int backend)
 {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource), fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
-    if (!vs || !fs) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return false;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
     // The backend points its vertex attributes at its own program's locations.
-    for (const char* name : {"Position", "UV", "Color"}) {
-        const GLint at = glGetAttribLocation(backend, name);
-        if (at >= 0)
-            glBindAttribLocation(program, static_cast<GLuint>(at), name);
-    }
-    glBindFragDataLocation(program, 0, "Out_Color");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program);
+    program_ = linkGlProgram(vertexSource, fragmentSource, "UI", "fill", [backend](unsigned program) {
+        for (const char* name : {"Position", "UV", "Color"}) {
+            const GLint at = glGetAttribLocation(backend, name);
+            if (at >= 0)
+                glBindAttribLocation(program, static_cast<GLuint>(at), name);
+        }
+        glBindFragDataLocation(program, 0, "Out_Color");
+    });
+    if (!program_)
         return false;
-    }
-    program_ = program;
-    projection_ = glGetUniformLocation(program, "ProjMtx");
+    projection_ = glGetUniformLocation(program_, "ProjMtx");
     return true;
 }
 
