@@ -127,33 +127,45 @@ std::string layoutName(const ::testing::TestParamInfo<std::tuple<const char*, Wi
 
 // "Paused" on a dark backing that holds it whole and stands clear of the open trainer panel, the
 // crash panel and every other shown widget. Returns the backing.
-static Image* checkPausedBacking()
+// The dark backing a text of the flight HUD stands on: shown with it, under all of its height,
+// about it (all of it, or for a line as wide as its words), and over no panel or other widget.
+static Image* checkBacking(const char* textName, bool wholeText)
 {
-    auto* paused = engine::ui::findWidget<Text>("paused_text");
-    EXPECT_TRUE(paused && paused->gameObject().activeInHierarchy());
-    if (!paused)
+    auto* shown = engine::ui::findWidget<Text>(textName);
+    EXPECT_TRUE(shown && shown->gameObject().activeInHierarchy()) << textName;
+    if (!shown)
         return nullptr;
-    Image* backing = paused->transform().parent()->gameObject().getComponent<Image>();
-    EXPECT_NE(backing, nullptr) << "Paused has no backing";
+    Image* backing = shown->transform().parent()->gameObject().getComponent<Image>();
+    EXPECT_NE(backing, nullptr) << textName << " has no backing";
     if (!backing)
         return nullptr;
+    EXPECT_TRUE(backing->gameObject().activeInHierarchy()) << textName;
     EXPECT_GE(backing->color.a, 0.5f);
     const Rect behind = backing->rectTransform().screenRect();
-    const Rect text = paused->rectTransform().screenRect();
-    EXPECT_NEAR(area(behind.intersect(text)), area(text), 1.0f);
+    const Rect text = shown->rectTransform().screenRect();
+    if (wholeText) {
+        EXPECT_NEAR(area(behind.intersect(text)), area(text), 1.0f) << textName;
+    } else {
+        const float scale = shown->rectTransform().scaleFactor();
+        EXPECT_GE(behind.height(), shown->fontSize * scale) << textName;
+        EXPECT_NEAR(behind.center().x, text.center().x, 1.0f) << textName;
+        EXPECT_GE(behind.width(), 0.4f * shown->fontSize * scale * static_cast<float>(glyphs(shown->text))) << textName;
+    }
     engine::Scene& scene = *engine::SceneManager::activeScene();
     for (const char* panelName : {"trainer_panel", "crash_panel"})
         if (engine::GameObject* panel = scene.find(panelName); panel && panel->activeInHierarchy()) {
             EXPECT_LE(area(behind.intersect(panel->getComponent<RectTransform>()->screenRect())), 1.0f)
-                << "the Paused backing overlaps " << panelName;
+                << "the backing of " << textName << " overlaps " << panelName;
         }
     for (const WidgetItem& item : collectWidgets(scene))
         if (solid(item.widget) && !related(backing, item.widget)) {
             EXPECT_LE(area(behind.intersect(item.widget->rectTransform().screenRect())), 1.0f)
-                << "the Paused backing overlaps " << item.widget->name();
+                << "the backing of " << textName << " overlaps " << item.widget->name();
         }
     return backing;
 }
+
+static Image* checkPausedBacking() { return checkBacking("paused_text", true); }
 
 static void checkLayout(const Window& window)
 {
@@ -299,6 +311,8 @@ TEST_P(FlightHudLayout, FitsTheWindowWithTheTrainerPanel)
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text, "Slow motion 1/4   Throttle 3 %");
     checkLayout(window);
+    checkBacking("trainer_text", false);
+    checkBacking("status_text", false);
 
     Image* backing = checkPausedBacking();
     ASSERT_NE(backing, nullptr);

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
@@ -29,11 +30,23 @@ std::string Text::cut(const std::string& text, std::size_t glyphs)
     return text.substr(0, end) + (dots ? "..." : "");
 }
 
+float Text::estimateWidth(const std::string& text, float fontSize, float glyphWidthEm)
+{
+    std::size_t longest = 0, start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        longest = std::max(longest, glyphCount(text.substr(start, end == std::string::npos ? end : end - start)));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return static_cast<float>(longest) * fontSize * glyphWidthEm;
+}
+
 float Text::estimateHeight(const std::string& text, float fontSize, float width, bool wrap)
 {
-    constexpr float glyphWidthEm = 0.52f;
     constexpr float lineSpacing = 1.17f;  // line height per font size
-    float charsPerLine = width > 0.0f ? std::max(1.0f, width / (fontSize * glyphWidthEm)) : 1e9f;
+    float charsPerLine = width > 0.0f ? std::max(1.0f, width / (fontSize * averageGlyphWidthEm)) : 1e9f;
     int lines = 0;
     size_t start = 0;
     while (true) {

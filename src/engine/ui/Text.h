@@ -31,6 +31,10 @@ public:
     static std::size_t glyphCount(const std::string& text);
     static std::string cut(const std::string& text, std::size_t glyphs);
     static float estimateHeight(const std::string& text, float fontSize, float width, bool wrap = true);
+    // Width in canvas units of the text's longest line, at glyphWidthEm of the font size a
+    // glyph (the average suits mixed text; mostly lower-case text is nearer 0.4).
+    static constexpr float averageGlyphWidthEm = 0.52f;
+    static float estimateWidth(const std::string& text, float fontSize, float glyphWidthEm = averageGlyphWidthEm);
 };
 
 }  // namespace engine::ui
