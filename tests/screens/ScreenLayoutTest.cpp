@@ -253,6 +253,7 @@ TEST_P(FlightHudLayout, FitsTheWindowWithTheWindLine)
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text, "Wind 12 m/s from 225\u00B0 (behind left), moderate turbulence");
     checkLayout(window);
+    checkBacking("wind_text", false);
 }
 
 // In a drill: its rule, timer, note and the ghost switch, then its result, at their longest.

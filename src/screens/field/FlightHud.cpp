@@ -12,6 +12,7 @@
 #include "presentation/AttitudeInset.h"
 #include "radio/SquareJoystick.h"
 #include "screens/field/DeviceStatusLine.h"
+#include "screens/field/HudLines.h"
 #include "screens/field/HudStyle.h"
 #include "screens/field/JoyStick_trigger.h"
 
@@ -136,11 +137,7 @@ FlightHud buildFlightHud(engine::Scene& scene)
     hud.crash_panel = &crash.gameObject();
     hud.crash_text = &crashText;
     hud.restart_text = &restartText;
-    auto& wind = ui::addWidget<ui::Text>(canvas, "wind_text", {ui::Anchor::Top, {0, -116}, {900, 34}});
-    wind.fontSize = hudSmallestTextSize;
-    wind.alignment = ui::HAlign::Center;
-    wind.gameObject().setActive(false);
-    hud.wind_text = &wind;
+    hud.wind_text = &hudLines(canvas).add(canvas, "wind_backing", "wind_text", {ui::Anchor::Top, {0, -116}, {900, 34}});
     auto& fps = ui::addWidget<ui::Text>(canvas, "fps_text", {ui::Anchor::TopLeft, {16, -72}, {200, 34}});
     fps.fontSize = hudSmallestTextSize;
     hud.fps_text = &fps;

@@ -1,6 +1,5 @@
 #include "screens/field/TrainerPanel.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
 #include "screens/field/FlightHud.h"
+#include "screens/field/HudLines.h"
 #include "screens/field/HudStyle.h"
 #include "trainer/Trainer.h"
 
@@ -29,32 +29,6 @@ const ui::Placement pausedPlacement{ui::Anchor::Center, {0, 110}, {260, 88}};
 constexpr float pausedUnderCrashPanel = 4.0f;  // canvas units between the two while a crash shows
 constexpr float fliesWidth = 840.0f;  // canvas units: the widest the lines stand
 constexpr float keysWidth = 640.0f;
-constexpr float linePadding = 14.0f;           // canvas units each side of a line's text on its backing
-constexpr float lineGlyphEm = 0.44f;           // the lines' mostly lower-case text, per font size
-
-// A line of text on a dark backing; the backing shows while the text has something to say.
-ui::Text& addLine(engine::GameObject& canvas, const char* backingName, const char* name, const ui::Placement& at)
-{
-    auto& backing = ui::addWidget<ui::Image>(canvas, backingName, at);
-    backing.color = hudBackingColour;
-    backing.cornerRadius = 8.0f;
-    backing.raycastTarget = false;
-    auto& text = ui::addWidget<ui::Text>(backing.gameObject(), name, {ui::Anchor::Center, {0, 0}, at.size});
-    text.fontSize = hudSmallestTextSize;
-    text.alignment = ui::HAlign::Center;
-    backing.gameObject().setActive(false);
-    return text;
-}
-
-// Shows the line with its text, its backing as wide as the text (at most the line's width).
-void showLine(engine::GameObject& backing, ui::Text& text, const std::string& line, float width)
-{
-    text.text = line;
-    text.gameObject().setActive(!line.empty());
-    backing.setActive(!line.empty());
-    ui::RectTransform& rect = *backing.getComponent<ui::RectTransform>();
-    rect.sizeDelta.x = std::min(width, ui::Text::estimateWidth(line, text.fontSize, lineGlyphEm) + 2.0f * linePadding);
-}
 
 const char* speedLabel(float scale) { return scale == 0.5f ? "Speed 1/2" : scale == 0.25f ? "Speed 1/4" : "Speed 1"; }
 
@@ -84,7 +58,8 @@ void TrainerPanel::update()
     rescue->label = coach->rescueLatched() ? "Rescue: on" : "Rescue";
     pause->label = coach->paused() ? "Resume" : "Pause";
     speed->label = speedLabel(coach->timeScale());
-    showLine(*fliesBacking, *flies, coach->fliesText(), fliesWidth);
+    flies->text = coach->fliesText();
+    flies->gameObject().setActive(!flies->text.empty());
     pausedBacking->setActive(coach->paused());
     // While the crash panel shows, "Paused" stands centred under it.
     ui::RectTransform& pausedRect = *pausedBacking->getComponent<ui::RectTransform>();
@@ -107,7 +82,8 @@ void TrainerPanel::update()
         held += std::string(held.empty() ? "" : "   ") + "Collective " + signedPercent(keys.collective());
     if (keys.throttleActive())
         held += std::string(held.empty() ? "" : "   ") + "Throttle " + percent(keys.throttle());
-    showLine(*keysBacking, *keysText, held, keysWidth);
+    keysText->text = held;
+    keysText->gameObject().setActive(!held.empty());
 }
 
 void addTrainerPanel(engine::Scene& scene, const FlightHud& hud, trainer::Trainer* coach)
@@ -161,14 +137,11 @@ void addTrainerPanel(engine::Scene& scene, const FlightHud& hud, trainer::Traine
     panel->speed->onClick.addListener(
         [coach] { coach->setTimeScale(trainer::TrainerSettings::nextTimeScale(coach->timeScale())); });
 
-    auto& flies = addLine(canvas, "trainer_backing", "trainer_text", {ui::Anchor::Top, {0, -80}, {fliesWidth, 34}});
+    HudLines& lines = hudLines(canvas);
+    auto& flies = lines.add(canvas, "trainer_backing", "trainer_text", {ui::Anchor::Top, {0, -80}, {fliesWidth, 34}});
     flies.color = {1.0f, 0.85f, 0.35f, 1.0f};
     panel->flies = &flies;
-    panel->fliesBacking = &flies.transform().parent()->gameObject();
-
-    auto& keys = addLine(canvas, "status_backing", "status_text", {ui::Anchor::Bottom, {0, 48}, {keysWidth, 34}});
-    panel->keysText = &keys;
-    panel->keysBacking = &keys.transform().parent()->gameObject();
+    panel->keysText = &lines.add(canvas, "status_backing", "status_text", {ui::Anchor::Bottom, {0, 48}, {keysWidth, 34}});
 
     // On a backing as the readout has.
     auto& pausedBacking = ui::addWidget<ui::Image>(canvas, "paused_backing", pausedPlacement);

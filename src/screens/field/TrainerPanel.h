@@ -3,8 +3,8 @@
 // away; open, it switches height hold, heading hold and self-level, rescues, pauses and slows
 // the flight. A line under the rotor readout says which axes the simulator flies, a large
 // "Paused" stands on a backing in the middle while paused, and a line at the foot shows slow
-// motion and the values the gradual keys left the collective and throttle at; both lines stand
-// on backings as wide as their text.
+// motion and the values the gradual keys left the collective and throttle at (both lines on
+// their backings, HudLines).
 #include "engine/Component.h"
 
 namespace engine {
@@ -37,13 +37,11 @@ public:
     engine::ui::Button* rescue = nullptr;
     engine::ui::Button* pause = nullptr;
     engine::ui::Button* speed = nullptr;
-    engine::ui::Text* flies = nullptr;  // on its backing, as wide as its text
-    engine::GameObject* fliesBacking = nullptr;
+    engine::ui::Text* flies = nullptr;
     engine::GameObject* pausedBacking = nullptr;  // shown while paused, with its text
     engine::ui::Text* pausedText = nullptr;
     engine::GameObject* crashPanel = nullptr;  // the HUD's: "Paused" stands under it while shown
-    engine::ui::Text* keysText = nullptr;  // on its backing, as wide as its text
-    engine::GameObject* keysBacking = nullptr;
+    engine::ui::Text* keysText = nullptr;
 
     void update() override;
 };
