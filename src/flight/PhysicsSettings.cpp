@@ -1,16 +1,13 @@
 #include "flight/PhysicsSettings.h"
 
 #include <cctype>
-#include <filesystem>
 
 #include "engine/Log.h"
-#include "engine/Platform.h"
 #include "storage/LoadPrefs.h"
 #include "storage/SavePrefs.h"
 
 namespace {
 
-constexpr const char* fileName = "Physics";
 
 std::string modelList()
 {
@@ -43,8 +40,7 @@ PhysicsSettings PhysicsSettings::load()
 {
     PhysicsSettings settings;
     // No file, no reader: the Classic model leaves the log as it was.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(engine::Platform::dataPath() + "/settings//" + fileName + ".txt", ec))
+    if (!LoadPrefs::fileExists(fileName))
         return settings;
     LoadPrefs prefs(fileName);
     const std::string model = normalized(prefs.loadString("model", classicModelName));

@@ -11,6 +11,8 @@ struct PhysicsSettings {
 
     // The file's settings (the name in any case, blanks around it dropped); a name this program
     // does not fly is logged and classic is flown.
+    static constexpr const char* fileName = "Physics";  // directly in the settings directory
+
     static PhysicsSettings load();
     void save() const;
 };

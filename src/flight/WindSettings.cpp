@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/NumberText.h"
-#include "engine/Platform.h"
 #include "storage/LoadPrefs.h"
 #include "storage/SavePrefs.h"
 
 namespace {
 
-constexpr const char* fileName = "Wind";
 constexpr const char* levelNames[] = {"none", "light", "moderate", "severe"};
 
 void warn(const std::string& what) { engine::Log::warning("Wind - " + what); }
@@ -63,8 +60,7 @@ WindSettings WindSettings::load()
 {
     WindSettings w;
     // No file, no reader: calm air leaves the log as it was.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(engine::Platform::dataPath() + "/settings//" + fileName + ".txt", ec))
+    if (!LoadPrefs::fileExists(fileName))
         return w;
     LoadPrefs prefs(fileName);
     w.speed = prefs.loadFloat("speed", 0.0f);

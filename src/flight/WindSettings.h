@@ -29,6 +29,8 @@ struct WindSettings {
     // Speed clamped to 0..maxSpeed (0 when not finite), direction wrapped into 0..360.
     WindSettings checked() const;
 
+    static constexpr const char* fileName = "Wind";
+
     static WindSettings load();
     void save() const;
 

@@ -37,14 +37,13 @@ const char* const fragmentSource = "#version 330 core\n"
 
 // Whether the triangle at `first` takes the atlas's white pixel at all three corners; its area
 // in pixels if so.
-bool solidTriangle(const ImDrawList& list, const ImDrawCmd& cmd, unsigned first, float whiteU, float whiteV,
-                   double& area)
+bool solidTriangle(const ImDrawList& list, const ImDrawCmd& cmd, unsigned first, const ImVec2& white, double& area)
 {
     const ImDrawVert* v[3];
     for (int k = 0; k < 3; ++k) {
         const unsigned index = cmd.VtxOffset + list.IdxBuffer[static_cast<int>(first) + k];
         v[k] = &list.VtxBuffer[static_cast<int>(index)];
-        if (v[k]->uv.x != whiteU || v[k]->uv.y != whiteV)
+        if (v[k]->uv.x != white.x || v[k]->uv.y != white.y)
             return false;
     }
     area = 0.5 * std::abs(double(v[1]->pos.x - v[0]->pos.x) * double(v[2]->pos.y - v[0]->pos.y) -
@@ -76,7 +75,10 @@ void UiFillProgram::useFills(const ImDrawList*, const ImDrawCmd* cmd)
     auto& self = *static_cast<UiFillProgram*>(cmd->UserCallbackData);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    self.backend_ = static_cast<GLuint>(current);
+    if (self.backend_ != static_cast<GLuint>(current)) {
+        self.backend_ = static_cast<GLuint>(current);
+        self.backendProjection_ = glGetUniformLocation(self.backend_, "ProjMtx");
+    }
     if (!self.program_ && !self.failed_ && !self.build(self.backend_)) {
         self.failed_ = true;
         Log::warning("UI: the fill program could not be built; fills are drawn by ImGui's");
@@ -84,7 +86,7 @@ void UiFillProgram::useFills(const ImDrawList*, const ImDrawCmd* cmd)
     if (!self.program_)
         return;
     GLfloat projection[16];
-    glGetUniformfv(self.backend_, glGetUniformLocation(self.backend_, "ProjMtx"), projection);
+    glGetUniformfv(self.backend_, self.backendProjection_, projection);
     glUseProgram(self.program_);
     glUniformMatrix4fv(self.projection_, 1, GL_FALSE, projection);
 }
@@ -101,8 +103,6 @@ void UiFillProgram::split(ImDrawData& data)
     if (failed_)
         return;
     const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
-    whiteU_ = white.x;
-    whiteV_ = white.y;
     for (int l = 0; l < data.CmdListsCount; ++l) {
         ImDrawList& list = *data.CmdLists[l];
         ImVector<ImDrawCmd> out;
@@ -137,7 +137,7 @@ void UiFillProgram::split(ImDrawData& data)
             double runArea = 0.0;
             for (unsigned e = cmd.IdxOffset; e + 2 < end; e += 3) {
                 double area = 0.0;
-                if (solidTriangle(list, cmd, e, whiteU_, whiteV_, area)) {
+                if (solidTriangle(list, cmd, e, white, area)) {
                     if (!inRun) {
                         inRun = true;
                         run = e;
@@ -172,6 +172,7 @@ void UiFillProgram::release()
         glDeleteProgram(program_);
     program_ = 0;
     backend_ = 0;
+    backendProjection_ = -1;
     projection_ = -1;
     failed_ = false;
 }

@@ -37,9 +37,9 @@ private:
 
     unsigned int program_ = 0;
     unsigned int backend_ = 0;  // ImGui's program, as current when the first fill run starts
+    int backendProjection_ = -1;
     int projection_ = -1;
     bool failed_ = false;
-    float whiteU_ = 0.0f, whiteV_ = 0.0f;
 };
 
 }  // namespace engine

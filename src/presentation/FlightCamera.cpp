@@ -1,11 +1,9 @@
 #include "presentation/FlightCamera.h"
 
 #include <cmath>
-#include <filesystem>
 #include <system_error>
 
 #include "engine/GameObject.h"
-#include "engine/Platform.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "presentation/Camera_look.h"
@@ -25,8 +23,7 @@ void FlightCamera::start()
     if (camera)
         pilotEye_ = camera->transform().position();
     // Read only when the pilot has chosen a view once: a flight without it reads no file.
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(engine::Platform::dataPath() + "/settings/" + viewFile + ".txt", ec)) {
+    if (LoadPrefs::fileExists(viewFile)) {
         LoadPrefs prefs(viewFile);
         view_ = prefs.loadString("view", "pilot") == "chase" ? View::Chase : View::Pilot;
         prefs.close();

@@ -100,6 +100,13 @@ LoadPrefs::LoadPrefs(const std::string& fileName_, const std::string& folder_) :
 
 LoadPrefs::~LoadPrefs() = default;
 
+bool LoadPrefs::fileExists(const std::string& fileName, const std::string& folder)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(
+        engine::Platform::dataPath() + "/settings/" + folder + "/" + fileName + ".txt", ec);
+}
+
 void LoadPrefs::initialize()
 {
     engine::Log::message(std::string(separatorLine) + "\nLoadPrefs-" + fileName);

@@ -26,6 +26,10 @@ public:
     // Largest settings file read (bytes); settings files are a few hundred bytes.
     static constexpr std::size_t maxFileBytes = 1024 * 1024;
 
+    // Whether the file this reader would read is there (a regular file), without reading or
+    // logging: for settings whose absence leaves everything as it was.
+    static bool fileExists(const std::string& fileName, const std::string& folder = "");
+
     explicit LoadPrefs(const std::string& fileName);
     LoadPrefs(const std::string& fileName, const std::string& folder);
     ~LoadPrefs();

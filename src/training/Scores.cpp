@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "engine/Platform.h"
 #include "storage/LoadPrefs.h"
 #include "storage/SavePrefs.h"
 #include "training/Drill.h"
@@ -91,8 +89,7 @@ std::set<std::string> scoredFlights()
 {
     std::set<std::string> names;
     // Without the file nothing is read (and nothing logged), as before any drill was flown.
-    std::error_code ec;
-    if (!std::filesystem::exists(engine::Platform::dataPath() + "/settings/" + scoresFile + ".txt", ec))
+    if (!LoadPrefs::fileExists(scoresFile))
         return names;
     const Scores scores = Scores::load();
     for (const BestScore& b : scores.entries())

@@ -13,33 +13,21 @@
 #include "rotor/CollisionDetector.h"
 #include "rotor/FBL.h"
 #include "rotor/Motor.h"
+#include "support/ProcessWide.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 constexpr int stepsPerSecond = 100;
 
-void resetProcessWide()
-{
-    Motor::rpm_r = 0;
-    Motor::e = Motor::last_e = Motor::output = Motor::errSum = Motor::dErr = 0;
-    Motor::pwm = 0;
-    FBL::e_elev = FBL::last_e_elev = FBL::errSum_elev = FBL::dErr_elev = 0;
-    FBL::e_ail = FBL::last_e_ail = FBL::errSum_ail = FBL::dErr_ail = 0;
-    FBL::e_rud = FBL::last_e_rud = FBL::errSum_rud = FBL::dErr_rud = 0;
-    FBL::outP_rud = FBL::outI_rud = FBL::outD_rud = FBL::output_rud = FBL::output = 0;
-    CollisionDetector::crash_main_rotor = false;
-    CollisionDetector::collision = false;
-}
-
 class ScaleFlight : public testsupport::DataDirTest {
 protected:
     ScaleFlight()
     {
-        resetProcessWide();
+        testsupport::resetFlightProcessWide();
         dir.write("settings/Physics.txt", "model=scale\n");
     }
-    ~ScaleFlight() override { resetProcessWide(); }
+    ~ScaleFlight() override { testsupport::resetFlightProcessWide(); }
 
     const ScaleModel& model(Heli_physics& heli) { return dynamic_cast<const ScaleModel&>(heli.model()); }
 };
@@ -50,7 +38,7 @@ TEST_F(ScaleFlight, SpoolUpWithTheCollectiveAtEitherEndHoldsTheYaw)
 {
     for (float collective : {-1.0f, 1.0f}) {
         SCOPED_TRACE(collective);
-        resetProcessWide();
+        testsupport::resetFlightProcessWide();
         app::HeadlessSim sim;
         ASSERT_TRUE(sim.startFlight(false));
         Heli_physics& heli = *sim.flight();

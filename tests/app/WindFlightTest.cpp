@@ -18,6 +18,7 @@
 #include "rotor/FBL.h"
 #include "rotor/Motor.h"
 #include "support/HoverPilot.h"
+#include "support/ProcessWide.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -132,21 +133,6 @@ TEST_F(WindFlight, TheFlightSceneSaysWhatBlowsAndTheWindsocksFollow)
     EXPECT_TRUE(sock->still[0]->activeSelf() && sock->still[1]->activeSelf()) << "the calm look";
 }
 
-// The rotor and gyro values that outlive a flight scene, as at process start, so that each
-// flight of a test starts alike.
-void resetProcessWide()
-{
-    Motor::rpm_r = 0;
-    Motor::e = Motor::last_e = Motor::output = Motor::errSum = Motor::dErr = 0;
-    Motor::pwm = 0;
-    FBL::e_elev = FBL::last_e_elev = FBL::errSum_elev = FBL::dErr_elev = 0;
-    FBL::e_ail = FBL::last_e_ail = FBL::errSum_ail = FBL::dErr_ail = 0;
-    FBL::e_rud = FBL::last_e_rud = FBL::errSum_rud = FBL::dErr_rud = 0;
-    FBL::outP_rud = FBL::outI_rud = FBL::outD_rud = FBL::output_rud = FBL::output = 0;
-    CollisionDetector::crash_main_rotor = false;
-    CollisionDetector::collision = false;
-}
-
 // Mean horizontal part of the rotor axis over `steps` steps of the hover pilot's hold.
 glm::vec3 heldDiscTilt(app::HeadlessSim& sim, const testsupport::HoverPilot& pilot, int steps)
 {
@@ -170,7 +156,7 @@ TEST_F(WindFlight, HoverNeedsCyclicIntoTheWindAndDriftsDownwindWhenReleased)
         const glm::vec3 downwind = WindModel::downwind(from);
         float drift[2] = {};
         for (int blowing = 0; blowing < 2; ++blowing) {
-            resetProcessWide();
+            testsupport::resetFlightProcessWide();
             app::HeadlessSim one;
             ASSERT_TRUE(one.startFlight(false));
             const glm::vec3 calmTilt = heldDiscTilt(one, pilot, 20 * stepsPerSecond);

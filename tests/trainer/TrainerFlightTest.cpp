@@ -185,13 +185,15 @@ TEST_F(TrainerFlight, AWanderingStudentStaysInATwoMetreBoxWithTheAssistsAndLeave
         coach().setAssist(Assist::Heading, assisted);
         coach().setAssist(Assist::Level, assisted);
         const StudentFlight f = flyStudent(0.52f);
-        if (assisted)
+        if (assisted) {
             EXPECT_TRUE(f.whole);
+        }
         std::printf("%s: farthest %.2f m, left after %.2f s\n", assisted ? "assisted" : "unassisted", f.farthest, f.left);
-        if (assisted)
+        if (assisted) {
             EXPECT_LT(f.farthest, 1.0f);
-        else
+        } else {
             EXPECT_TRUE(f.left >= 0.0f && f.left < 10.0f) << f.left;
+        }
     }
 }
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/Log.h"
-#include "engine/Platform.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
@@ -109,8 +107,7 @@ void Field_change::Back()
 
     // Calm air with no file leaves the settings as they were.
     const WindSettings w = wind();
-    std::error_code ec;
-    if (wind_speed && (!w.calm() || std::filesystem::exists(engine::Platform::dataPath() + "/settings//Wind.txt", ec)))
+    if (wind_speed && (!w.calm() || LoadPrefs::fileExists(WindSettings::fileName)))
         w.save();
     if (physics_model)
         modelChoice::store(*physics_model);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
-#include "engine/Platform.h"
 #include "engine/ui/Dropdown.h"
 #include "flight/PhysicsSettings.h"
+#include "storage/LoadPrefs.h"
 
 namespace modelChoice {
 
@@ -36,9 +35,7 @@ void store(const engine::ui::Dropdown& dropdown)
     const int index = std::clamp(dropdown.value(), 0, static_cast<int>(names.size()) - 1);
     PhysicsSettings settings;
     settings.model = names[static_cast<std::size_t>(index)];
-    std::error_code ec;
-    if (settings.model != classicModelName ||
-        std::filesystem::exists(engine::Platform::dataPath() + "/settings//Physics.txt", ec))
+    if (settings.model != classicModelName || LoadPrefs::fileExists(PhysicsSettings::fileName))
         settings.save();
 }
 
